@@ -1,0 +1,40 @@
+#include "engine/behaviour.h"
+
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/scene.h"
+
+namespace eng {
+
+Behaviour::Behaviour(const Behaviour& other) : enabled_(other.enabled_) {}
+
+Behaviour::~Behaviour() {
+    if (host_ && host_->scene()) host_->scene()->forget(this);
+}
+
+bool Behaviour::isLive() const { return enabled_ && host_ && host_->scene() && host_->activeInHierarchy() && !host_->pendingDestroy(); }
+
+void Behaviour::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (!host_ || !host_->scene() || !host_->activeInHierarchy()) return;
+    if (on && created_ && !showing_) {
+        showing_ = true;
+        if (!begun_) host_->scene()->queueBegin(this);
+        OnShow();
+    } else if (!on && showing_) {
+        showing_ = false;
+        routines_.stopAll();
+        OnHide();
+    }
+}
+
+RoutineRef Behaviour::StartRoutine(Routine r) {
+    if (!isLive()) {
+        logWarn("routine not started: %s on \"%s\" is not active", typeName(), host_ ? host_->name().c_str() : "?");
+        return {};
+    }
+    return routines_.start(std::move(r));
+}
+
+}  // namespace eng

@@ -1,0 +1,160 @@
+#pragma once
+// Scene objects: named, ordered trees with a transform and behaviours.
+// Objects are owned by their parent (roots by their scene); removal is deferred to the end of
+// the frame so no loop walks a container that shrinks under it.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/math.h"
+
+namespace eng {
+
+class Scene;
+
+class Object {
+public:
+    explicit Object(std::string name = "Object");
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    // --- identity --------------------------------------------------------------------------
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    std::string tag;
+    int layer = 0;
+    // " / "-separated path from the scene root, for messages.
+    std::string path() const;
+
+    // --- hierarchy ----------------------------------------------------------------------------
+    Object* parent() const { return parent_; }
+    Scene* scene() const { return scene_; }
+    size_t childCount() const { return children_.size(); }
+    Object* child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    // Direct child by name, inactive ones included; the first match in child order.
+    Object* findChild(std::string_view name) const;
+    // Path of names joined by " / " below this object ("a / b / c"); inactive objects are found.
+    Object* find(std::string_view path) const;
+    // The first descendant (depth first) with this name.
+    Object* findDescendant(std::string_view name) const;
+    Object* addChild(std::unique_ptr<Object> child);
+    Object* createChild(std::string name);
+    // Moves this object under another parent (nullptr: a root of its scene). With keepWorld the
+    // world position, rotation and scale stay as they are.
+    void setParent(Object* newParent, bool keepWorld = true);
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    bool isDescendantOf(const Object* ancestor) const;
+
+    // --- activity -----------------------------------------------------------------------------
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void setActive(bool on);
+
+    // --- transform (z rotation in degrees; z position carried through) ------------------------
+    Vec3 localPosition() const { return localPos_; }
+    void setLocalPosition(Vec3 p) { localPos_ = p; }
+    float localRotation() const { return localRot_; }
+    void setLocalRotation(float degrees) { localRot_ = degrees; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+    Affine localMatrix() const { return Affine::trs(localPos_, localRot_, localScale_); }
+    Affine worldMatrix() const;
+    Vec3 position() const;  // world
+    void setPosition(Vec3 world);
+    float rotation() const;  // world z angle in degrees
+    void setRotation(float worldDegrees);
+    Vec3 lossyScale() const;
+    Vec2 up() const;  // world direction of local +y, unit length
+    Vec3 transformPoint(Vec3 local) const { return worldMatrix().apply(local); }
+    Vec3 inverseTransformPoint(Vec3 world) const { return worldMatrix().inverse().apply(world); }
+
+    // --- behaviours ---------------------------------------------------------------------------
+    template <class T, class... Args>
+    T* add(Args&&... args) {
+        auto b = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = b.get();
+        attach(std::move(b));
+        return raw;
+    }
+    Behaviour* attach(std::unique_ptr<Behaviour> b);
+    template <class T>
+    T* get() const {
+        for (auto& b : behaviours_)
+            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* getInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (auto* t = get<T>()) return t;
+        for (auto& c : children_)
+            if (auto* t = c->getInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* getInParent() const {
+        for (const Object* o = this; o; o = o->parent_)
+            if (auto* t = o->get<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+
+    // --- life ---------------------------------------------------------------------------------
+    // Deep copy: the subtree with its behaviours and their field values. Behaviours that hold
+    // references into the copied tree are moved to the copy (remapClone). The copy is placed
+    // under `parent` (nullptr: a root of this object's scene) and becomes live as it is added.
+    Object* cloneInto(Object* parent) const;
+    std::unique_ptr<Object> cloneTree() const;
+    // Removes the object at the end of the frame (OnRemoved, then gone).
+    void destroy();
+    bool pendingDestroy() const { return doomed_; }
+
+private:
+    friend class Scene;
+    friend class Behaviour;
+    void setScene(Scene* s);
+    void propagateActivity(bool wasLive);
+    void sendShow();
+    void sendHide();
+
+    std::string name_;
+    Object* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<Object>> children_;
+    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    bool active_ = true;
+    bool doomed_ = false;
+    Vec3 localPos_{};
+    float localRot_ = 0;
+    Vec3 localScale_{1, 1, 1};
+};
+
+// Source object -> its copy, for behaviours that remap references after a clone.
+class CloneMap {
+public:
+    void add(const Object* from, Object* to) { map_[from] = to; }
+    // The copy of `o` if it lies in the copied tree, else `o` itself.
+    Object* map(Object* o) const {
+        auto it = map_.find(o);
+        return it == map_.end() ? o : it->second;
+    }
+    template <class T>
+    T* mapBehaviour(T* b) const {
+        if (!b) return nullptr;
+        auto it = map_.find(b->host());
+        if (it == map_.end()) return b;
+        const auto& src = b->host()->behaviours();
+        for (size_t i = 0; i < src.size(); ++i)
+            if (src[i].get() == b) return static_cast<T*>(it->second->behaviours()[i].get());
+        return b;
+    }
+private:
+    std::unordered_map<const Object*, Object*> map_;
+};
+
+}  // namespace eng

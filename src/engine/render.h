@@ -1,0 +1,33 @@
+#pragma once
+// Drawing. The window backend uses SDL's hardware renderer when there is one; the headless
+// backend opens no window and draws with the software renderer only when a screenshot is asked.
+#include <string>
+
+#include "engine/math.h"
+
+namespace eng {
+
+class Scene;
+
+class Renderer {
+public:
+    struct Config {
+        bool headless = false;
+        int width = 1600, height = 900;  // window or off-screen size in pixels
+        std::string title = "Kestrelmoor";
+    };
+    static bool init(const Config& cfg, std::string* error = nullptr);
+    static void shutdown();
+    static bool headless();
+    static Vec2 screenSize();        // output pixels
+    static float pixelScale();        // output pixels per window point (high-DPI)
+    static void setVSync(bool on);
+    // Draws the scene and presents it (window); headless does nothing here.
+    static void present(Scene& scene);
+    // Draws the scene into an image file. Works in both backends.
+    static bool screenshot(Scene& scene, const std::string& pngPath, std::string* error = nullptr);
+    // Drops cached textures (sprites, text) — quality change, scene change.
+    static void clearCaches();
+};
+
+}  // namespace eng

@@ -1,0 +1,150 @@
+#pragma once
+// Widgets. Screen space is output pixels with the origin at the lower-left corner, y up.
+// A Canvas root maps its subtree to the screen: its rectangle is the screen divided by its
+// scale factor (reference view 1600 x 900, matched between width and height), so a UI object's
+// world position is its screen position in pixels. RectTransform lays children out inside
+// their parent's rectangle each frame, before input and drawing.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/math.h"
+
+namespace eng {
+
+class Scene;
+class Sprite;
+
+class Canvas : public Component<Canvas> {
+public:
+    static constexpr const char* kType = "Canvas";
+    int sortOrder = 0;
+    Vec2 referenceSize{1600, 900};
+    float match = 0.5f;  // 0 matches width, 1 height (logarithmic blend between them)
+    float scaleFactor() const;  // pixels per canvas unit for the current screen
+    void load(const Fields& f, SceneLoadContext& ctx) override;
+};
+
+class RectTransform : public Component<RectTransform> {
+public:
+    static constexpr const char* kType = "RectTransform";
+    Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{};
+    Vec2 sizeDelta{100, 100};
+
+    // Size in canvas units after layout.
+    Vec2 size() const;
+    // Rectangle in this object's local space (pivot at the local origin).
+    Rect localRect() const;
+    // Rectangle on screen in pixels (axis-aligned bounds of the rotated rect).
+    Rect screenRect() const;
+    void load(const Fields& f, SceneLoadContext& ctx) override;
+};
+
+// Lays out every canvas of the scene (sizes, then positions) — run once per frame.
+void layoutUI(Scene& scene, Vec2 screenPixels);
+
+class Graphic : public Behaviour {
+public:
+    Color color{};
+    bool raycastTarget = true;
+    // Is the screen point (pixels) on this widget?
+    virtual bool hit(Vec2 screen) const;
+    void loadGraphic(const Fields& f);
+};
+
+enum class ImageType { Simple, Sliced, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+class Image : public Component<Image, Graphic> {
+public:
+    static constexpr const char* kType = "Image";
+    std::string sprite;  // resource path; empty draws a plain coloured rectangle
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    int fillOrigin = 0;   // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom,1 right,2 top,3 left
+    float fillAmount = 1; // 0..1
+    bool preserveAspect = false;
+    void setSprite(const std::string& path) { sprite = path; }
+    void load(const Fields& f, SceneLoadContext& ctx) override;
+};
+
+enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class Text : public Component<Text, Graphic> {
+public:
+    static constexpr const char* kType = "Text";
+    Text() { raycastTarget = false; }
+    std::string text;        // UTF-8; "\n" breaks lines
+    std::string font = "Sorvel";
+    int fontSize = 32;       // canvas units
+    TextAlign alignment = TextAlign::MiddleCenter;
+    float lineSpacing = 1;
+    bool wrap = true;        // break long lines at the rectangle's width
+    bool bestFit = false;
+    // Size the text wants at its font size, in canvas units (width of the widest line).
+    float preferredWidth() const;
+    float preferredHeight() const;
+    void setText(const std::string& t) { text = t; }
+    void load(const Fields& f, SceneLoadContext& ctx) override;
+};
+
+// A scroll view: moves its content inside its viewport when dragged.
+class ScrollRect : public Component<ScrollRect> {
+public:
+    static constexpr const char* kType = "ScrollRect";
+    Object* content = nullptr;
+    Object* viewport = nullptr;  // defaults to this object
+    bool horizontal = false;
+    bool vertical = true;
+    // 0..1: horizontal 0 = left end, vertical 0 = bottom end.
+    float horizontalNormalizedPosition() const;
+    float verticalNormalizedPosition() const;
+    void setHorizontalNormalizedPosition(float v);
+    void setVerticalNormalizedPosition(float v);
+    uint32_t pointerEvents() const override { return kPointerPress | kPointerDrag | kPointerRelease; }
+    void OnDragMove(const PointerEvent& e) override;
+    void load(const Fields& f, SceneLoadContext& ctx) override;
+    void remapClone(const CloneMap& map) override;
+};
+
+// Clips its children's drawing to its rectangle.
+class Mask : public Component<Mask> {
+public:
+    static constexpr const char* kType = "Mask";
+};
+
+// Widgets that take pointer hits, topmost first (canvases by sort order, then reverse
+// drawing order), for the pointer pipeline.
+std::vector<Graphic*> uiHitOrder(Scene& scene);
+
+// World objects --------------------------------------------------------------------------
+
+class Camera : public Component<Camera> {
+public:
+    static constexpr const char* kType = "Camera";
+    float orthographicSize = 450;  // half the view height in world units
+    Color background{0.07f, 0.08f, 0.1f, 1};
+    int depth = 0;
+    Vec2 worldToScreen(Vec3 world) const;  // pixels, y up
+    Vec3 screenToWorld(Vec2 screen) const; // z = 0
+    static Camera* main();                 // the first live camera with the "MainCamera" tag, else the first live camera
+    void load(const Fields& f, SceneLoadContext& ctx) override;
+};
+
+class SpriteRenderer : public Component<SpriteRenderer> {
+public:
+    static constexpr const char* kType = "SpriteRenderer";
+    std::string sprite;
+    Color color{};
+    Vec2 size{100, 100};  // world units
+    int sortingOrder = 0;
+    bool flipX = false, flipY = false;
+    void load(const Fields& f, SceneLoadContext& ctx) override;
+};
+
+void registerUIComponents();
+
+}  // namespace eng

@@ -1,0 +1,46 @@
+#include "platform/device.h"
+
+#include <SDL.h>
+
+#include <cctype>
+
+#include "engine/engine.h"
+
+namespace platform {
+namespace {
+std::unique_ptr<Device>& slot() {
+    static std::unique_ptr<Device> d;
+    return d;
+}
+}  // namespace
+
+Device& Device::get() {
+    if (!slot()) slot() = std::make_unique<SdlDevice>();
+    return *slot();
+}
+
+void Device::install(std::unique_ptr<Device> d) { slot() = std::move(d); }
+
+std::string SdlDevice::systemLanguage() const {
+    std::string out;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language) out = locales[0].language;
+        SDL_free(locales);
+    }
+    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool SdlDevice::isAndroid() const {
+#ifdef __ANDROID__
+    return true;
+#else
+    return false;
+#endif
+}
+
+std::string SdlDevice::appVersion() const { return KM_APP_VERSION; }
+
+void SdlDevice::quitApp() { eng::Engine::requestQuit(); }
+
+}  // namespace platform

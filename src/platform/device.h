@@ -1,0 +1,51 @@
+#pragma once
+// Facts about the device the game runs on, behind an interface so tests can pretend to be
+// any device.
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class Device {
+public:
+    virtual ~Device() = default;
+    // The system language as a lower-case ISO 639-1 code ("ko", "en", "ja" ...), or "" when the
+    // system says nothing (LANG=C).
+    virtual std::string systemLanguage() const = 0;
+    virtual bool isAndroid() const = 0;
+    virtual bool internetReachable() const = 0;
+    virtual std::string appVersion() const = 0;
+    // Ends the process (the app's own quit button).
+    virtual void quitApp() = 0;
+
+    static Device& get();
+    // Tests install a fake; nullptr restores the real one.
+    static void install(std::unique_ptr<Device> d);
+};
+
+// The real device, read through SDL.
+class SdlDevice final : public Device {
+public:
+    std::string systemLanguage() const override;
+    bool isAndroid() const override;
+    bool internetReachable() const override { return true; }
+    std::string appVersion() const override;
+    void quitApp() override;
+};
+
+// A device whose facts a test sets.
+class FakeDevice final : public Device {
+public:
+    std::string language = "ko";
+    bool android = false;
+    bool online = true;
+    std::string version = "1.0";
+    bool quitCalled = false;
+    std::string systemLanguage() const override { return language; }
+    bool isAndroid() const override { return android; }
+    bool internetReachable() const override { return online; }
+    std::string appVersion() const override { return version; }
+    void quitApp() override { quitCalled = true; }
+};
+
+}  // namespace platform
