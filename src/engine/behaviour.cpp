@@ -12,7 +12,13 @@ Behaviour::~Behaviour() {
     if (host_ && host_->scene()) host_->scene()->forget(this);
 }
 
-bool Behaviour::isLive() const { return enabled_ && host_ && host_->scene() && host_->activeInHierarchy() && !host_->pendingDestroy(); }
+bool Behaviour::isLive() const {
+    if (!enabled_ || !host_ || !host_->scene()) return false;
+    // An object waiting for removal, or under one, is already out of play.
+    for (const Object* o = host_; o; o = o->parent())
+        if (!o->activeSelf() || o->pendingDestroy()) return false;
+    return true;
+}
 
 void Behaviour::setEnabled(bool on) {
     if (enabled_ == on) return;
