@@ -25,7 +25,7 @@ class SceneLoadContext;
 class Collider;
 
 struct PointerEvent {
-    Vec2 screen;        // position in canvas units (1600 x 900 reference view), y up
+    Vec2 screen;        // position in screen pixels, origin lower-left, y up
     Vec2 pressScreen;   // where the press began
     Vec2 delta;         // movement since the previous drag event
     int pointerId = 0;

@@ -2,6 +2,8 @@
 // Scene objects: named, ordered trees with a transform and behaviours.
 // Objects are owned by their parent (roots by their scene); removal is deferred to the end of
 // the frame so no loop walks a container that shrinks under it.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +31,9 @@ public:
     int layer = 0;
     // " / "-separated path from the scene root, for messages.
     std::string path() const;
+    // Never repeats within a run: tells an object apart from a later one built at the same
+    // address (the pointer pipeline remembers objects across frames this way).
+    uint64_t serial() const { return serial_; }
 
     // --- hierarchy ----------------------------------------------------------------------------
     Object* parent() const { return parent_; }
@@ -132,6 +137,11 @@ private:
     Vec3 localPos_{};
     float localRot_ = 0;
     Vec3 localScale_{1, 1, 1};
+    uint64_t serial_ = nextSerial();
+    static uint64_t nextSerial() {
+        static std::atomic<uint64_t> counter{0};
+        return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
 };
 
 // Source object -> its copy, for behaviours that remap references after a clone.

@@ -23,7 +23,13 @@ public:
     Vec2 referenceSize{1600, 900};
     float match = 0.5f;  // 0 matches width, 1 height (logarithmic blend between them)
     float scaleFactor() const;  // pixels per canvas unit for the current screen
+    // The scale factor for a screen of this many pixels.
+    float scaleFactorFor(Vec2 screenPixels) const;
+    // Scene attributes: sortOrder, reference ("1600 900"), match.
     void load(const Fields& f, SceneLoadContext& ctx) override;
+private:
+    friend class UILayout;
+    Vec2 screen_{};  // screen of the last layout (zero: not laid out yet)
 };
 
 class RectTransform : public Component<RectTransform> {
@@ -40,18 +46,35 @@ public:
     Rect localRect() const;
     // Rectangle on screen in pixels (axis-aligned bounds of the rotated rect).
     Rect screenRect() const;
+    // Scene attributes: anchorMin, anchorMax, anchor (both), pivot, apos (anchoredPosition),
+    // size (sizeDelta).
     void load(const Fields& f, SceneLoadContext& ctx) override;
+private:
+    friend class UILayout;
+    friend class ScrollRect;
+    // Moves the widget now: anchoredPosition and local position together.
+    void shift(Vec2 localDelta);
+    Vec2 size_{};
+    Vec2 written_{};        // local position the last layout wrote
+    bool laidOut_ = false;  // code moving the object since then is folded into anchoredPosition
 };
 
 // Lays out every canvas of the scene (sizes, then positions) — run once per frame.
+// A root canvas object is put at the screen centre with the scale factor as its scale, so
+// its rectangle (pivot 0.5) is the screen divided by the scale factor. Objects under a canvas
+// without a RectTransform keep their local position and are a zero-size rect for their
+// children. Inactive subtrees are skipped. Until its first layout a widget's place is its
+// anchoredPosition; after that, moving its object moves it too.
 void layoutUI(Scene& scene, Vec2 screenPixels);
 
 class Graphic : public Behaviour {
 public:
     Color color{};
     bool raycastTarget = true;
-    // Is the screen point (pixels) on this widget?
+    // Is the screen point (pixels) on this widget? Only when live and a raycast target, and
+    // not outside a Mask above it.
     virtual bool hit(Vec2 screen) const;
+    // Scene attributes common to graphics: color, raycast.
     void loadGraphic(const Fields& f);
 };
 
@@ -68,6 +91,9 @@ public:
     float fillAmount = 1; // 0..1
     bool preserveAspect = false;
     void setSprite(const std::string& path) { sprite = path; }
+    // Scene attributes: sprite, color, type (simple|sliced|filled), fill (horizontal|vertical|
+    // radial), origin (number as above), amount, aspect, raycast. Sliced draws as simple;
+    // radial fills run clockwise.
     void load(const Fields& f, SceneLoadContext& ctx) override;
 };
 
@@ -88,6 +114,8 @@ public:
     float preferredWidth() const;
     float preferredHeight() const;
     void setText(const std::string& t) { text = t; }
+    // Scene attributes: text (a literal "\n" breaks the line), font, fontSize, align
+    // (UpperLeft ... LowerRight), lineSpacing, wrap, bestFit, color, raycast.
     void load(const Fields& f, SceneLoadContext& ctx) override;
 };
 
@@ -105,9 +133,13 @@ public:
     void setHorizontalNormalizedPosition(float v);
     void setVerticalNormalizedPosition(float v);
     uint32_t pointerEvents() const override { return kPointerPress | kPointerDrag | kPointerRelease; }
+    // The drag delta is taken in screen pixels and moved into the content's parent's units.
     void OnDragMove(const PointerEvent& e) override;
+    // Scene attributes: content, viewport (object paths), horizontal, vertical.
     void load(const Fields& f, SceneLoadContext& ctx) override;
     void remapClone(const CloneMap& map) override;
+private:
+    void moveContent(Object& view, Vec2 viewDelta);  // a vector in the viewport's local space
 };
 
 // Clips its children's drawing to its rectangle.
@@ -131,6 +163,12 @@ public:
     Vec2 worldToScreen(Vec3 world) const;  // pixels, y up
     Vec3 screenToWorld(Vec2 screen) const; // z = 0
     static Camera* main();                 // the first live camera with the "MainCamera" tag, else the first live camera
+    // World units to screen pixels for a screen of this size (the camera is not rotated).
+    Affine projection(Vec2 screenPixels) const;
+    void OnShow() override;
+    void OnHide() override;
+    ~Camera() override;
+    // Scene attributes: size (orthographicSize), background, depth.
     void load(const Fields& f, SceneLoadContext& ctx) override;
 };
 
@@ -142,9 +180,11 @@ public:
     Vec2 size{100, 100};  // world units
     int sortingOrder = 0;
     bool flipX = false, flipY = false;
+    // Scene attributes: sprite, color, size, order (sortingOrder), flipX, flipY.
     void load(const Fields& f, SceneLoadContext& ctx) override;
 };
 
+// Registers the widgets, Camera, SpriteRenderer and Collider with the scene-file registry.
 void registerUIComponents();
 
 }  // namespace eng

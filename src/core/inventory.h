@@ -1,0 +1,66 @@
+#pragma once
+// Inventory entries (900, entry 0 unused) with their cells in the inventory grid, and the
+// binding of every playable tank's equipment slots to their buttons.
+#include <string>
+#include <vector>
+
+#include "engine/behaviour.h"
+
+namespace eng {
+class Object;
+}
+
+namespace game {
+
+struct PlayerData;
+
+inline constexpr int kInventoryEntries = 900;  // indexes 1..899 hold entries
+inline constexpr int kInventoryColumns = 4;
+inline constexpr float kInventoryCell = 150;
+inline constexpr const char* kInventoryCellTemplate = "프리팹모음 / 인벤토리박스";
+inline constexpr const char* kInventoryGrid = "메뉴모음 / 인벤토리 / 내부창 / 슬라이드";
+inline constexpr const char* kInventoryCellName = "인벤토리";  // + (index − 1)
+
+struct InvenTory {
+    eng::Object* invenslot = nullptr;  // the entry's cell
+    std::string itemimg;
+    int itemnum = 0;  // item number; 0 = empty
+    int itemlevel = 0;
+    int sortingnum = 0;
+    int iseq = 0;
+    int eqlink = 0;   // tank kind × 100 + equipment-slot index; 0 = not fitted
+
+    // Takes every value of the other entry except the cell.
+    void SetItem(const InvenTory& other);
+    void Setimg(const std::string& sprite) { itemimg = sprite; }
+};
+
+// Scene component carrying a number set in the scene.
+class InvNum : public eng::Component<InvNum> {
+public:
+    static constexpr const char* kType = "InvNum";
+    int invnum = 0;
+    void load(const eng::Fields& f, eng::SceneLoadContext& ctx) override;
+};
+
+// The controller's inventory (CoreSystem inherits it: the field keeps its name inventory).
+struct InventoryState {
+    std::vector<InvenTory> inventory;
+
+    // Makes the 900 entries and a cell for each of 1..899, cloned from Allobj / "프리팹모음" /
+    // "인벤토리박스" into Allobj / "메뉴모음" / "인벤토리" / "내부창" / "슬라이드" (4 columns
+    // of 150). Without the template or the grid the entries are made without cells and the
+    // answer is false with a message naming the missing object. The caller then sizes the
+    // grid to the capacity (InvenRenew).
+    bool InitInventory(eng::Object* Allobj, std::string* error = nullptr);
+    // Binds eqslot of slots 6..17 and 21..26 of every kind with a model to the buttons
+    // "meq1".."meq6", "seq1".."seq6", "ieq1".."ieq6" of its model on the tank-management
+    // screen. A missing model or button leaves the slot unbound (logged).
+    void EqSlotSet(PlayerData& playerdata, eng::Object* Allobj);
+
+    // The entry at an inventory index, or nullptr outside 0..899.
+    InvenTory* Entry(int index);
+    const InvenTory* Entry(int index) const;
+};
+
+}  // namespace game

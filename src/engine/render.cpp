@@ -1,0 +1,510 @@
+#include "engine/render.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/font.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
+#include "engine/ui_internal.h"
+
+namespace eng {
+namespace {
+
+struct State {
+    bool inited = false;
+    Renderer::Config cfg;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    // Headless screenshots draw here; kept while the size stays the same.
+    SDL_Surface* shotSurface = nullptr;
+    SDL_Renderer* shotRenderer = nullptr;
+    bool img = false;
+};
+State g;
+
+void dropRenderer(SDL_Renderer*& r) {
+    if (!r) return;
+    // Our caches first: SDL frees a renderer's textures with it.
+    Sprites::dropTextures(r);
+    Fonts::dropTextures(r);
+    SDL_DestroyRenderer(r);
+    r = nullptr;
+}
+
+void dropShotTarget() {
+    dropRenderer(g.shotRenderer);
+    if (g.shotSurface) SDL_FreeSurface(g.shotSurface);
+    g.shotSurface = nullptr;
+}
+
+Uint8 byte(float v) { return static_cast<Uint8>(std::lround(clampf(v, 0, 1) * 255.0f)); }
+SDL_Color sdlColor(Color c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
+constexpr Color kMissing{1, 0, 1, 1};  // where a sprite could not be loaded
+
+float columnLength(const Affine& m, int col) { return col == 0 ? std::hypot(m.a, m.b) : std::hypot(m.c, m.d); }
+
+// Texture coordinates, v down as in the image.
+struct UV {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    bool full() const { return u0 == 0 && v0 == 0 && u1 == 1 && v1 == 1; }
+    UV ordered() const { return {std::min(u0, u1), std::min(v0, v1), std::max(u0, u1), std::max(v0, v1)}; }
+};
+
+// One drawing pass onto one SDL renderer. Screen coordinates are y up; SDL's are y down.
+class Painter {
+public:
+    Painter(SDL_Renderer* r, int w, int h) : r_(r), w_(w), h_(h) {
+        SDL_RenderSetClipRect(r_, nullptr);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    }
+    SDL_Renderer* sdl() const { return r_; }
+    Vec2 size() const { return {static_cast<float>(w_), static_cast<float>(h_)}; }
+
+    void clear(Color c) {
+        const SDL_Color s = sdlColor(c);
+        SDL_SetRenderDrawColor(r_, s.r, s.g, s.b, s.a);
+        if (s.a == 255) {
+            SDL_RenderClear(r_);
+        } else {
+            SDL_RenderFillRect(r_, nullptr);  // a see-through background lays over what is there
+        }
+    }
+
+    // A textured (or, without a texture, filled) rectangle given in local space.
+    void quad(SDL_Texture* tex, const Affine& m, const Rect& lr, UV uv, Color c, bool snap = false) {
+        const SDL_Color col = sdlColor(c);
+        if (col.a == 0) return;
+        const Vec2 corners[4] = {{lr.x, lr.y}, {lr.x + lr.w, lr.y}, {lr.x + lr.w, lr.y + lr.h}, {lr.x, lr.y + lr.h}};
+        Vec2 p[4];
+        float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        for (int i = 0; i < 4; ++i) {
+            p[i] = m.apply(corners[i]).xy();
+            x0 = std::min(x0, p[i].x), x1 = std::max(x1, p[i].x), y0 = std::min(y0, p[i].y), y1 = std::max(y1, p[i].y);
+        }
+        if (!(x1 > 0 && y1 > 0 && x0 < w_ && y0 < h_)) return;  // off screen (or not a number)
+        const bool axisAligned = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
+        if (axisAligned) {
+            SDL_FRect dst{x0, static_cast<float>(h_) - y1, x1 - x0, y1 - y0};
+            if (snap) {
+                dst.x = std::round(dst.x), dst.y = std::round(dst.y), dst.w = std::round(dst.w), dst.h = std::round(dst.h);
+            }
+            if (!tex) {
+                SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
+                SDL_RenderFillRectF(r_, &dst);
+                return;
+            }
+            SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+            SDL_SetTextureAlphaMod(tex, col.a);
+            int flip = SDL_FLIP_NONE;
+            if ((m.a < 0) != (uv.u0 > uv.u1)) flip |= SDL_FLIP_HORIZONTAL;
+            if ((m.d < 0) != (uv.v0 > uv.v1)) flip |= SDL_FLIP_VERTICAL;
+            const UV n = uv.ordered();
+            const SDL_Rect src = sourceRect(tex, n);
+            const SDL_Rect* srcp = n.full() ? nullptr : &src;
+            if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(r_, tex, srcp, &dst);
+            else SDL_RenderCopyExF(r_, tex, srcp, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            return;
+        }
+        if (tex && std::fabs(m.a) < 1e-6f && std::fabs(m.d) < 1e-6f) {
+            // A quarter turn: SDL's software renderer takes two triangles that make an upright
+            // rectangle for a plain copy and loses the turn of their texture coordinates.
+            const Vec2 mid = m.apply(Vec2{lr.x + lr.w * 0.5f, lr.y + lr.h * 0.5f}).xy();
+            const float w = std::fabs(m.b) * lr.w, h = std::fabs(m.c) * lr.h;
+            const SDL_FRect dst{mid.x - w * 0.5f, static_cast<float>(h_) - mid.y - h * 0.5f, w, h};
+            int flip = SDL_FLIP_NONE;
+            if (uv.u0 > uv.u1) flip |= SDL_FLIP_HORIZONTAL;
+            if ((m.det() < 0) != (uv.v0 > uv.v1)) flip |= SDL_FLIP_VERTICAL;  // a mirrored frame
+            SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+            SDL_SetTextureAlphaMod(tex, col.a);
+            const UV n = uv.ordered();
+            const SDL_Rect src = sourceRect(tex, n);
+            SDL_RenderCopyExF(r_, tex, n.full() ? nullptr : &src, &dst, m.b > 0 ? -90.0 : 90.0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+            return;
+        }
+        // Rotated or skewed: two triangles (in SDL's software renderer these beat
+        // its rotated copy, measured with 1000 tinted 32 px sprites: 30 ms against 44 ms).
+        SDL_Vertex v[4];
+        const float us[4] = {uv.u0, uv.u1, uv.u1, uv.u0};
+        const float vs[4] = {uv.v1, uv.v1, uv.v0, uv.v0};
+        for (int i = 0; i < 4; ++i) v[i] = {{p[i].x, static_cast<float>(h_) - p[i].y}, col, {us[i], vs[i]}};
+        static const int kIdx[6] = {0, 1, 2, 0, 2, 3};
+        if (tex) {
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+        }
+        SDL_RenderGeometry(r_, tex, v, 4, kIdx, 6);
+    }
+
+    // Triangles from local points with their texture coordinates.
+    void triangles(SDL_Texture* tex, const Affine& m, const std::vector<Vec2>& pts, const std::vector<Vec2>& uvs,
+                   const std::vector<int>& idx, Color c) {
+        const SDL_Color col = sdlColor(c);
+        if (col.a == 0 || pts.empty()) return;
+        std::vector<SDL_Vertex> v(pts.size());
+        for (size_t i = 0; i < pts.size(); ++i) {
+            const Vec2 q = m.apply(pts[i]).xy();
+            v[i] = {{q.x, static_cast<float>(h_) - q.y}, col, {uvs[i].x, uvs[i].y}};
+        }
+        if (tex) {
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+        }
+        SDL_RenderGeometry(r_, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    }
+
+    // Clipping (screen rect, y up); nested clips intersect. False: nothing is visible.
+    bool pushClip(const Rect& s) {
+        SDL_Rect c{static_cast<int>(std::floor(s.x)), h_ - static_cast<int>(std::ceil(s.y + s.h)), 0, 0};
+        c.w = static_cast<int>(std::ceil(s.x + s.w)) - c.x;
+        c.h = (h_ - static_cast<int>(std::floor(s.y))) - c.y;
+        SDL_Rect bounds{0, 0, w_, h_};
+        const SDL_Rect outer = clips_.empty() ? bounds : clips_.back();
+        SDL_Rect inter{};
+        if (!SDL_IntersectRect(&outer, &c, &inter)) return false;
+        clips_.push_back(inter);
+        SDL_RenderSetClipRect(r_, &clips_.back());
+        return true;
+    }
+    void popClip() {
+        clips_.pop_back();
+        SDL_RenderSetClipRect(r_, clips_.empty() ? nullptr : &clips_.back());
+    }
+
+private:
+    // The texture pixels of a uv box (in either order).
+    static SDL_Rect sourceRect(SDL_Texture* tex, UV uv) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        const UV n = uv.ordered();
+        SDL_Rect src{static_cast<int>(std::lround(n.u0 * tw)), static_cast<int>(std::lround(n.v0 * th)), 0, 0};
+        src.w = std::max(1, static_cast<int>(std::lround(n.u1 * tw)) - src.x);
+        src.h = std::max(1, static_cast<int>(std::lround(n.v1 * th)) - src.y);
+        return src;
+    }
+    SDL_Renderer* r_;
+    int w_, h_;
+    std::vector<SDL_Rect> clips_;
+};
+
+// --- widgets ----------------------------------------------------------------------------
+
+// Fits the sprite's shape inside the rect, centred.
+Rect fitAspect(Rect r, Vec2 natural) {
+    if (natural.x <= 0 || natural.y <= 0 || r.w <= 0 || r.h <= 0) return r;
+    const float want = natural.x / natural.y;
+    if (r.w / r.h > want) {
+        const float w = r.h * want;
+        return {r.x + (r.w - w) * 0.5f, r.y, w, r.h};
+    }
+    const float h = r.w / want;
+    return {r.x, r.y + (r.h - h) * 0.5f, r.w, h};
+}
+
+// A point of the square [-1, 1]^2 boundary in the direction of `degrees`.
+Vec2 squareBoundary(float degrees) {
+    const float t = degrees * 3.14159265358979323846f / 180.0f;
+    const float x = std::cos(t), y = std::sin(t);
+    const float k = std::max(std::fabs(x), std::fabs(y));
+    return {x / k, y / k};
+}
+
+void drawRadial(Painter& p, SDL_Texture* tex, const Affine& m, const Rect& r, float amount, int origin, Color c) {
+    static const float kStart[4] = {-90, 0, 90, 180};  // bottom, right, top, left
+    const float start = kStart[std::clamp(origin, 0, 3)];
+    const float end = start - amount * 360.0f;  // clockwise
+    std::vector<Vec2> sq{{0, 0}, squareBoundary(start)};
+    // Corners of the square lie at 45 + 90k degrees; each one passed is a point of the fan.
+    float corner = std::floor((start - 45.0f) / 90.0f) * 90.0f + 45.0f;
+    if (corner >= start - 1e-3f) corner -= 90.0f;
+    for (; corner > end + 1e-3f; corner -= 90.0f) sq.push_back(squareBoundary(corner));
+    sq.push_back(squareBoundary(end));
+    std::vector<Vec2> pts, uvs;
+    for (const Vec2& q : sq) {
+        const float u = (q.x + 1) * 0.5f, v = (q.y + 1) * 0.5f;
+        pts.push_back({r.x + u * r.w, r.y + v * r.h});
+        uvs.push_back({u, 1 - v});
+    }
+    std::vector<int> idx;
+    for (int i = 1; i + 1 < static_cast<int>(sq.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
+    p.triangles(tex, m, pts, uvs, idx, c);
+}
+
+void drawImage(Painter& p, const Image& im) {
+    const Object& o = im.object();
+    const auto* rt = o.get<RectTransform>();
+    if (!rt) return;
+    Rect r = rt->localRect();
+    if (r.w <= 0 || r.h <= 0 || im.color.a <= 0) return;
+    const Affine m = o.worldMatrix();
+    Color c = im.color;
+    SDL_Texture* tex = nullptr;
+    if (!im.sprite.empty()) {
+        Sprite* sp = Sprites::get(im.sprite);
+        if (sp->valid() && im.preserveAspect) r = fitAspect(r, sp->size());
+        tex = sp->texture(p.sdl(), {r.w * columnLength(m, 0), r.h * columnLength(m, 1)});
+        if (!tex) c = {kMissing.r, kMissing.g, kMissing.b, c.a};
+    }
+    if (im.type != ImageType::Filled || im.fillAmount >= 1) {
+        p.quad(tex, m, r, {}, c);
+        return;
+    }
+    const float a = clampf(im.fillAmount, 0, 1);
+    if (a <= 0) return;
+    switch (im.fillMethod) {
+        case FillMethod::Horizontal:
+            if (im.fillOrigin == 1) p.quad(tex, m, {r.x + r.w * (1 - a), r.y, r.w * a, r.h}, {1 - a, 0, 1, 1}, c);
+            else p.quad(tex, m, {r.x, r.y, r.w * a, r.h}, {0, 0, a, 1}, c);
+            break;
+        case FillMethod::Vertical:
+            if (im.fillOrigin == 1) p.quad(tex, m, {r.x, r.y + r.h * (1 - a), r.w, r.h * a}, {0, 0, 1, a}, c);
+            else p.quad(tex, m, {r.x, r.y, r.w, r.h * a}, {0, 1 - a, 1, 1}, c);
+            break;
+        case FillMethod::Radial360: drawRadial(p, tex, m, r, a, im.fillOrigin, c); break;
+    }
+}
+
+void drawText(Painter& p, const Text& t) {
+    if (t.text.empty() || t.color.a <= 0) return;
+    const Object& o = t.object();
+    const auto* rt = o.get<RectTransform>();
+    const Rect r = rt ? rt->localRect() : Rect{};
+    const Affine m = o.worldMatrix();
+    const float s = std::sqrt(std::fabs(m.det()));
+    if (!(s > 0)) return;
+    const TextLayout& l = Fonts::layout(t.text, ui_detail::textRequest(t, s, r));
+    if (!l.ok || l.lines.empty()) return;
+    // Placed in pixels of the text's own frame, then handed back in its local units.
+    const float rx = r.x * s, ry = r.y * s, rw = r.w * s, rh = r.h * s;
+    const int align = static_cast<int>(t.alignment);
+    const int col = align % 3, row = align / 3;
+    const float top = row == 0 ? ry + rh : row == 1 ? ry + rh * 0.5f + l.height * 0.5f : ry + static_cast<float>(l.height);
+    for (size_t i = 0; i < l.lines.size(); ++i) {
+        int tw = 0, th = 0;
+        SDL_Texture* tex = Fonts::lineTexture(p.sdl(), t.font, l.pixelSize, l.lines[i].text, &tw, &th);
+        if (!tex) continue;
+        const float x = col == 0 ? rx : col == 1 ? rx + (rw - tw) * 0.5f : rx + rw - tw;
+        const float yTop = top - static_cast<float>(i) * l.lineHeight;
+        p.quad(tex, m, {x / s, (yTop - th) / s, tw / s, th / s}, {}, t.color, true);
+    }
+}
+
+void drawUI(Painter& p, const Object& o) {
+    if (!o.activeSelf() || o.pendingDestroy()) return;
+    const Mask* mask = nullptr;
+    for (auto& b : o.behaviours()) {
+        if (!b->enabled()) continue;
+        if (auto* im = dynamic_cast<const Image*>(b.get())) drawImage(p, *im);
+        else if (auto* tx = dynamic_cast<const Text*>(b.get())) drawText(p, *tx);
+        else if (auto* mk = dynamic_cast<const Mask*>(b.get())) mask = mk;
+    }
+    bool clipped = false;
+    if (mask) {
+        const auto* rt = o.get<RectTransform>();
+        if (!rt || !p.pushClip(rt->screenRect())) return;  // nothing of the children shows
+        clipped = true;
+    }
+    for (size_t i = 0, n = o.childCount(); i < n; ++i) drawUI(p, *o.child(i));
+    if (clipped) p.popClip();
+}
+
+// --- world -----------------------------------------------------------------------------
+
+void drawSprite(Painter& p, const SpriteRenderer& sr, const Affine& proj) {
+    if (sr.color.a <= 0) return;
+    const Affine m = proj * sr.object().worldMatrix();
+    const Rect r{-sr.size.x * 0.5f, -sr.size.y * 0.5f, sr.size.x, sr.size.y};
+    UV uv;
+    if (sr.flipX) std::swap(uv.u0, uv.u1);
+    if (sr.flipY) std::swap(uv.v0, uv.v1);
+    Color c = sr.color;
+    SDL_Texture* tex = nullptr;
+    if (!sr.sprite.empty()) {
+        tex = Sprites::get(sr.sprite)->texture(p.sdl(), {r.w * columnLength(m, 0), r.h * columnLength(m, 1)});
+        if (!tex) c = {kMissing.r, kMissing.g, kMissing.b, c.a};
+    }
+    p.quad(tex, m, r, uv, c);
+}
+
+void collectWorld(const Object& o, std::vector<const Camera*>& cams, std::vector<const SpriteRenderer*>& sprites) {
+    if (!o.activeSelf() || o.pendingDestroy()) return;
+    for (auto& b : o.behaviours()) {
+        if (!b->enabled()) continue;
+        if (auto* sr = dynamic_cast<const SpriteRenderer*>(b.get())) sprites.push_back(sr);
+        else if (auto* c = dynamic_cast<const Camera*>(b.get())) cams.push_back(c);
+    }
+    for (size_t i = 0, n = o.childCount(); i < n; ++i) collectWorld(*o.child(i), cams, sprites);
+}
+
+void drawScene(SDL_Renderer* r, int w, int h, const Scene& scene) {
+    Painter p(r, w, h);
+    std::vector<const Camera*> cams;
+    std::vector<const SpriteRenderer*> sprites;
+    for (size_t i = 0; i < scene.rootCount(); ++i) collectWorld(*scene.root(i), cams, sprites);
+    std::stable_sort(cams.begin(), cams.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
+    std::stable_sort(sprites.begin(), sprites.end(), [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
+    if (cams.empty()) p.clear({0, 0, 0, 1});
+    for (const Camera* cam : cams) {
+        p.clear(cam->background);
+        const Affine proj = cam->projection(p.size());
+        for (const SpriteRenderer* sr : sprites) drawSprite(p, *sr, proj);
+    }
+    for (Canvas* c : ui_detail::rootCanvases(scene)) drawUI(p, c->object());
+    Fonts::endFrame();
+}
+
+}  // namespace
+
+bool Renderer::init(const Config& cfg, std::string* error) {
+    if (g.inited) shutdown();
+    g = State{};
+    g.cfg = cfg;
+    if (cfg.width <= 0 || cfg.height <= 0) {
+        if (error) *error = "screen size " + std::to_string(cfg.width) + "x" + std::to_string(cfg.height) + " is not positive";
+        return false;
+    }
+    g.img = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+    if (!g.img) logWarn("SDL_image PNG support did not start: %s", IMG_GetError());
+    if (TTF_Init() != 0) {  // counted: shutdown's TTF_Quit matches it
+        if (error) *error = std::string("SDL_ttf could not start: ") + TTF_GetError();
+        if (g.img) IMG_Quit();
+        return false;
+    }
+    if (!cfg.headless) {
+        if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            if (error) *error = std::string("SDL video could not start: ") + SDL_GetError();
+            TTF_Quit();
+            if (g.img) IMG_Quit();
+            return false;
+        }
+        g.window = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.width, cfg.height,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!g.window) {
+            if (error) *error = std::string("the window could not be opened: ") + SDL_GetError();
+            TTF_Quit();
+            if (g.img) IMG_Quit();
+            return false;
+        }
+        g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!g.renderer) g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_ACCELERATED);
+        if (!g.renderer) {
+            logWarn("no accelerated renderer (%s); drawing in software", SDL_GetError());
+            g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!g.renderer) {
+            if (error) *error = std::string("no renderer for the window: ") + SDL_GetError();
+            SDL_DestroyWindow(g.window);
+            g.window = nullptr;
+            TTF_Quit();
+            if (g.img) IMG_Quit();
+            return false;
+        }
+    }
+    g.inited = true;
+    return true;
+}
+
+void Renderer::shutdown() {
+    if (!g.inited) return;
+    dropShotTarget();
+    Sprites::clear();
+    Fonts::clear();
+    dropRenderer(g.renderer);
+    if (g.window) SDL_DestroyWindow(g.window);
+    g.window = nullptr;
+    TTF_Quit();
+    if (g.img) IMG_Quit();
+    g = State{};
+}
+
+bool Renderer::headless() { return !g.window; }
+
+Vec2 Renderer::screenSize() {
+    if (g.renderer) {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(g.renderer, &w, &h) == 0 && w > 0 && h > 0)
+            return {static_cast<float>(w), static_cast<float>(h)};
+    }
+    if (g.window) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(g.window, &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+    return {static_cast<float>(g.cfg.width), static_cast<float>(g.cfg.height)};
+}
+
+float Renderer::pixelScale() {
+    if (!g.window || !g.renderer) return 1;
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(g.window, &ww, &wh);
+    if (ww <= 0 || SDL_GetRendererOutputSize(g.renderer, &ow, &oh) != 0 || ow <= 0) return 1;
+    return static_cast<float>(ow) / static_cast<float>(ww);
+}
+
+void Renderer::setVSync(bool on) {
+    if (g.renderer && SDL_RenderSetVSync(g.renderer, on ? 1 : 0) != 0)
+        logWarn("vertical sync could not be turned %s: %s", on ? "on" : "off", SDL_GetError());
+}
+
+void Renderer::present(Scene& scene) {
+    if (!g.renderer) return;
+    const Vec2 s = screenSize();
+    drawScene(g.renderer, static_cast<int>(s.x), static_cast<int>(s.y), scene);
+    SDL_RenderPresent(g.renderer);
+}
+
+bool Renderer::screenshot(Scene& scene, const std::string& pngPath, std::string* error) {
+    if (!g.inited) {
+        if (error) *error = pngPath + ": no screenshot, the renderer is not started";
+        return false;
+    }
+    const Vec2 size = screenSize();
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    SDL_Surface* out = nullptr;
+    if (g.renderer) {
+        drawScene(g.renderer, w, h, scene);
+        out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (out && SDL_RenderReadPixels(g.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) != 0) {
+            SDL_FreeSurface(out);
+            out = nullptr;
+        }
+    } else {
+        if (g.shotSurface && (g.shotSurface->w != w || g.shotSurface->h != h)) dropShotTarget();
+        if (!g.shotSurface) {
+            g.shotSurface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            g.shotRenderer = g.shotSurface ? SDL_CreateSoftwareRenderer(g.shotSurface) : nullptr;
+            if (!g.shotRenderer) {
+                if (error) *error = pngPath + ": no off-screen renderer (" + SDL_GetError() + ")";
+                dropShotTarget();
+                return false;
+            }
+        }
+        drawScene(g.shotRenderer, w, h, scene);
+        SDL_RenderFlush(g.shotRenderer);
+        out = g.shotSurface;
+    }
+    if (!out) {
+        if (error) *error = pngPath + ": the screen could not be read (" + SDL_GetError() + ")";
+        return false;
+    }
+    const bool ok = IMG_SavePNG(out, pngPath.c_str()) == 0;
+    if (!ok && error) *error = pngPath + ": not written (" + IMG_GetError() + ")";
+    if (out != g.shotSurface) SDL_FreeSurface(out);
+    return ok;
+}
+
+void Renderer::clearCaches() {
+    Sprites::clear();
+    Fonts::clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,212 @@
+#include "engine/sprite.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+
+#include <pugixml.hpp>
+
+#include "engine/log.h"
+#include "engine/resources.h"
+
+namespace eng {
+namespace {
+
+constexpr int kMaxRasterSide = 4096;   // keeps a wildly zoomed sprite from eating memory
+constexpr float kRasterTolerance = 1.1f;
+constexpr size_t kRastersPerRenderer = 3;  // one sprite drawn at a few sizes must not thrash
+
+bool endsWith(const std::string& s, const char* tail) {
+    const size_t n = std::char_traits<char>::length(tail);
+    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+SDL_Surface* rasterise(const std::string& svg, int w, int h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    return s;
+}
+
+// SDL_image 2.6 leaks the parsed image of an SVG it finds no size for, so such files are
+// turned away here first (with a better message, too).
+bool plausibleSvg(const std::string& text, std::string& why) {
+    pugi::xml_document doc;
+    const auto res = doc.load_buffer(text.data(), text.size());
+    if (!res) {
+        why = "malformed XML at line " + std::to_string(lineOfOffset(text, static_cast<size_t>(res.offset))) + " (" +
+              res.description() + ")";
+        return false;
+    }
+    const pugi::xml_node svg = doc.document_element();
+    if (std::string_view(svg.name()) != "svg") {
+        why = "not an SVG document";
+        return false;
+    }
+    const auto w = svg.attribute("width"), h = svg.attribute("height");
+    if ((w && w.as_float() <= 0) || (h && h.as_float() <= 0)) {
+        why = "width or height is not positive";
+        return false;
+    }
+    if (!w && !h && !svg.attribute("viewBox") && !svg.first_child()) {
+        why = "an empty SVG document";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Sprite::Sprite(std::string path) : path_(std::move(path)) {
+    std::vector<std::string> candidates;
+    if (endsWith(path_, ".svg") || endsWith(path_, ".png")) candidates.push_back(path_);
+    candidates.push_back(path_ + ".svg");
+    candidates.push_back(path_ + ".png");
+    std::string why = "no " + path_ + ".svg or .png in " + Resources::dataDir();
+    for (const auto& c : candidates) {
+        if (!Resources::exists(c)) continue;
+        std::string bytes, err;
+        if (!Resources::readBytes(c, bytes, &err)) {
+            why = err;
+            break;
+        }
+        file_ = c;
+        if (endsWith(c, ".svg")) {
+            std::string fault;
+            if (!plausibleSvg(bytes, fault)) {
+                why = Resources::fileName(c) + ": " + fault;
+                break;
+            }
+            // Rasterising once at the natural size both checks the file and gives its size.
+            SDL_Surface* s = rasterise(bytes, 0, 0);
+            if (!s || s->w <= 0 || s->h <= 0) {
+                why = Resources::fileName(c) + ": not a readable SVG image";
+                if (s) SDL_FreeSurface(s);
+                break;
+            }
+            size_ = {static_cast<float>(s->w), static_cast<float>(s->h)};
+            SDL_FreeSurface(s);
+            svg_ = std::move(bytes);
+        } else {
+            SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+            png_ = rw ? IMG_LoadTyped_RW(rw, 0, "PNG") : nullptr;
+            if (rw) SDL_RWclose(rw);
+            if (!png_) {
+                why = Resources::fileName(c) + ": not a readable PNG image (" + IMG_GetError() + ")";
+                break;
+            }
+            size_ = {static_cast<float>(png_->w), static_cast<float>(png_->h)};
+        }
+        valid_ = true;
+        break;
+    }
+    if (!valid_) logWarn("sprite \"%s\" cannot be shown: %s", path_.c_str(), why.c_str());
+}
+
+Sprite::~Sprite() {
+    for (auto& t : textures_) SDL_DestroyTexture(t.texture);
+    if (png_) SDL_FreeSurface(png_);
+}
+
+SDL_Texture* Sprite::upload(SDL_Renderer* r, SDL_Surface* s) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    if (!t) {
+        logWarn("sprite \"%s\": texture not made (%s)", path_.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+SDL_Texture* Sprite::texture(SDL_Renderer* r, Vec2 drawn) {
+    if (!valid_ || !r) return nullptr;
+    ++uses_;
+    if (png_) {
+        for (auto& t : textures_)
+            if (t.renderer == r) return t.texture;
+        SDL_Texture* t = upload(r, png_);
+        if (t) textures_.push_back({r, t, png_->w, png_->h, uses_});
+        return t;
+    }
+    // Vector: one uniform scale that covers the drawn size in both directions.
+    float k = std::max(std::fabs(drawn.x) / size_.x, std::fabs(drawn.y) / size_.y);
+    k = std::min(k, kMaxRasterSide / std::max(size_.x, size_.y));
+    if (!(k > 0)) k = 1.0f / std::max(size_.x, size_.y);
+    const int w = std::max(1, static_cast<int>(std::ceil(size_.x * k - 0.01f)));
+    const int h = std::max(1, static_cast<int>(std::ceil(size_.y * k - 0.01f)));
+    Tex* oldest = nullptr;
+    size_t mine = 0;
+    for (auto& t : textures_) {
+        if (t.renderer != r) continue;
+        ++mine;
+        const float ratio = static_cast<float>(t.w) / static_cast<float>(w);
+        if (ratio <= kRasterTolerance && ratio >= 1.0f / kRasterTolerance) {
+            t.lastUse = uses_;
+            return t.texture;
+        }
+        if (!oldest || t.lastUse < oldest->lastUse) oldest = &t;
+    }
+    SDL_Surface* s = rasterise(svg_, w, h);
+    ++rasters_;
+    if (!s) {
+        logWarn("sprite \"%s\": SVG not rasterised at %dx%d (%s)", path_.c_str(), w, h, IMG_GetError());
+        return nullptr;
+    }
+    SDL_Texture* t = upload(r, s);
+    SDL_FreeSurface(s);
+    if (!t) return nullptr;
+    if (mine >= kRastersPerRenderer && oldest) {
+        SDL_DestroyTexture(oldest->texture);
+        *oldest = {r, t, w, h, uses_};
+    } else {
+        textures_.push_back({r, t, w, h, uses_});
+    }
+    return t;
+}
+
+void Sprite::dropTextures(SDL_Renderer* r) {
+    auto it = std::remove_if(textures_.begin(), textures_.end(), [r](const Tex& t) {
+        if (t.renderer != r) return false;
+        SDL_DestroyTexture(t.texture);
+        return true;
+    });
+    textures_.erase(it, textures_.end());
+}
+
+namespace {
+std::unordered_map<std::string, std::unique_ptr<Sprite>>& cache() {
+    static std::unordered_map<std::string, std::unique_ptr<Sprite>> c;
+    return c;
+}
+}  // namespace
+
+Sprite* Sprites::get(const std::string& path) {
+    auto& c = cache();
+    auto it = c.find(path);
+    if (it != c.end()) return it->second.get();
+    return c.emplace(path, std::make_unique<Sprite>(path)).first->second.get();
+}
+
+void Sprites::dropTextures(SDL_Renderer* r) {
+    for (auto& [_, s] : cache()) s->dropTextures(r);
+}
+
+void Sprites::clear() { cache().clear(); }
+
+std::vector<std::string> spriteSheet(const std::string& path) {
+    std::vector<std::string> frames;
+    for (const auto& f : Resources::list(path)) {
+        if (!endsWith(f, ".svg") && !endsWith(f, ".png")) continue;
+        std::string stem = f.substr(0, f.size() - 4);
+        // A frame kept as both .svg and .png is one frame.
+        if (frames.empty() || frames.back() != stem) frames.push_back(std::move(stem));
+    }
+    return frames;
+}
+
+}  // namespace eng

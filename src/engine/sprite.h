@@ -1,0 +1,76 @@
+#pragma once
+// Sprites: images named by resource path without extension ("Imagekr/적유닛/고스트", "투명").
+// The file is NAME.svg, else NAME.png (a path that already ends in .svg or .png is taken as
+// it is). A PNG is decoded once; an SVG is rasterised at the pixel size it is drawn and kept,
+// so it stays sharp at any screen size, and is rasterised again only when it is drawn more
+// than about 10% larger or smaller than every raster it already has.
+//
+// Sprite sheets are folders: the image files of the folder, sorted by name, are the frames
+// in order ("Imagekr/폭발/00.png", "01.png", ...; number them with leading zeros so they
+// sort). spriteSheet() gives their sprite paths.
+//
+// Textures belong to one SDL_Renderer, so every texture is kept per renderer.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace eng {
+
+class Sprite {
+public:
+    explicit Sprite(std::string path);
+    ~Sprite();
+    Sprite(const Sprite&) = delete;
+    Sprite& operator=(const Sprite&) = delete;
+
+    const std::string& path() const { return path_; }
+    // False when no readable image was found (it has been logged once, naming the path).
+    bool valid() const { return valid_; }
+    bool isVector() const { return !svg_.empty(); }
+    // Natural size in pixels (an SVG's document size).
+    Vec2 size() const { return size_; }
+    // A texture to draw at about `drawnPixels` on renderer `r`; nullptr when not valid.
+    SDL_Texture* texture(SDL_Renderer* r, Vec2 drawnPixels);
+    void dropTextures(SDL_Renderer* r);
+    // How many SVG rasterisations happened so far (tests watch the re-rasterise rule).
+    int rasterCount() const { return rasters_; }
+
+private:
+    struct Tex {
+        SDL_Renderer* renderer;
+        SDL_Texture* texture;
+        int w, h;
+        uint64_t lastUse;
+    };
+    SDL_Texture* upload(SDL_Renderer* r, SDL_Surface* s);
+    std::string path_;
+    std::string file_;   // resource path of the file found
+    std::string svg_;    // SVG document text (kept to rasterise again)
+    SDL_Surface* png_ = nullptr;
+    bool valid_ = false;
+    Vec2 size_{};
+    std::vector<Tex> textures_;
+    int rasters_ = 0;
+    uint64_t uses_ = 0;
+};
+
+class Sprites {
+public:
+    // The sprite of a resource path, loaded on first use; never null.
+    static Sprite* get(const std::string& path);
+    // Before a renderer is destroyed.
+    static void dropTextures(SDL_Renderer* r);
+    // Forgets every sprite (a missing one is logged again when next asked for).
+    static void clear();
+};
+
+// Frame paths of a sprite sheet folder, in order; empty when the folder has no images.
+std::vector<std::string> spriteSheet(const std::string& path);
+
+}  // namespace eng

@@ -1,0 +1,125 @@
+// Runs the built game binary the way a build script or a tester would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string shellQuote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\'') out += "'\\''";
+        else out += c;
+    }
+    return out + "'";
+}
+
+struct GameRun {
+    int status = -1;
+    std::string output;  // stdout and stderr together
+};
+
+// `prefix` runs before the binary in the same shell (e.g. "cd DIR &&").
+GameRun runGame(const std::string& args, const std::string& prefix = {}) {
+    const std::string cmd = prefix + " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + shellQuote(KM_GAME_BINARY) + " " + args + " 2>&1";
+    GameRun r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    const int st = ::pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+class GameCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("km_cli_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+        userDir = (dir / "user").string();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::string userArg() const { return "--user-dir " + shellQuote(userDir); }
+    fs::path writeScript(const std::string& name, const std::string& text) const {
+        const fs::path p = dir / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+    static bool haveScenes() { return fs::is_regular_file(fs::path(KM_DATA_DIR) / "scenes" / "Load.xml"); }
+
+    fs::path dir;
+    std::string userDir;
+};
+
+TEST_F(GameCli, BadOptionsPrintUsageAndExitTwo) {
+    struct Case {
+        std::string args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"--bogus", "unknown option --bogus"},
+        {"--seed abc", "--seed expects a whole number"},
+        {"--seed -1", "--seed expects a whole number"},
+        {"--seed 12x", "--seed expects a whole number"},
+        {"--seed 18446744073709551616", "--seed expects a whole number"},
+        {"--seed", "--seed needs a value"},
+        {"--headless --script", "--script needs a value"},
+        {"--headless", "--headless needs a script"},
+        {"stray", "unexpected argument \"stray\""},
+        {"--headless --script s.txt --data " + shellQuote((fs::temp_directory_path() / "km_no_such_folder").string()), "is not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const GameRun r = runGame(userArg() + " " + c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("usage:"), std::string::npos) << r.output;
+    }
+    // Nothing started, so the user folder was never made.
+    EXPECT_FALSE(fs::exists(userDir));
+}
+
+TEST_F(GameCli, HelpPrintsUsageAndExitsZero) {
+    const GameRun r = runGame(userArg() + " --help");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.output.find("--script FILE"), std::string::npos) << r.output;
+}
+
+TEST_F(GameCli, HeadlessScriptTakesAScreenshotBesideTheWorkingFolder) {
+    if (!haveScenes()) GTEST_SKIP() << "no boot scene in " << KM_DATA_DIR;
+    writeScript("boot.txt", "wait 0.5\nscreenshot shots/boot.png\n");
+    const GameRun r = runGame("--headless --seed 7 " + userArg() + " --script boot.txt", "cd " + shellQuote(dir.string()) + " &&");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(fs::is_regular_file(dir / "shots" / "boot.png")) << r.output;
+}
+
+TEST_F(GameCli, FailingScriptExitsOneNamingTheLine) {
+    if (!haveScenes()) GTEST_SKIP() << "no boot scene in " << KM_DATA_DIR;
+    const fs::path script = writeScript("fail.txt", "frames 1\nexpect-active NoSuchObjectAnywhere\n");
+    const GameRun r = runGame("--headless " + userArg() + " --script " + shellQuote(script.string()));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find(script.string() + ":2: "), std::string::npos) << r.output;
+}
+
+TEST_F(GameCli, MissingScriptExitsOneNamingTheFile) {
+    if (!haveScenes()) GTEST_SKIP() << "no boot scene in " << KM_DATA_DIR;
+    const std::string missing = (dir / "absent.txt").string();
+    const GameRun r = runGame("--headless " + userArg() + " --script " + shellQuote(missing));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find(missing), std::string::npos) << r.output;
+}
+
+}  // namespace

@@ -1,0 +1,540 @@
+// Drawing, checked on headless screenshots: pixels are read back from the PNG.
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/font.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/render.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kW = 400, kH = 300;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A screenshot read back, addressed y up like the screen.
+class Shot {
+public:
+    explicit Shot(const std::string& file) {
+        if (SDL_Surface* raw = IMG_Load(file.c_str())) {
+            s_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(raw);
+        }
+    }
+    ~Shot() { SDL_FreeSurface(s_); }
+    Shot(const Shot&) = delete;
+    Shot& operator=(const Shot&) = delete;
+    bool ok() const { return s_ != nullptr; }
+    Rgb at(int x, int y) const {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s_->pixels) + (s_->h - 1 - y) * s_->pitch);
+        const Uint32 p = row[x];
+        return {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
+    }
+    // Bounds of the pixels brighter than `level` (any channel), y up; w = 0 when none.
+    Rect brightBox(int level = 60) const {
+        int x0 = s_->w, y0 = s_->h, x1 = -1, y1 = -1;
+        for (int y = 0; y < s_->h; ++y)
+            for (int x = 0; x < s_->w; ++x) {
+                const Rgb c = at(x, y);
+                if (std::max({c.r, c.g, c.b}) > level) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        if (x1 < 0) return {};
+        return {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0 + 1), static_cast<float>(y1 - y0 + 1)};
+    }
+private:
+    SDL_Surface* s_ = nullptr;
+};
+
+::testing::AssertionResult near(Rgb got, Rgb want, int tol = 8) {
+    if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << got.r << "," << got.g << "," << got.b << ") wanted (" << want.r << ","
+                                         << want.g << "," << want.b << ")";
+}
+
+constexpr Rgb kBlack{0, 0, 0}, kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0}, kMagenta{255, 0, 255};
+
+bool haveGameFont() { return Fonts::get("Sorvel", 16) != nullptr; }
+
+class RenderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        std::string err;
+        ASSERT_TRUE(Renderer::init({.headless = true, .width = kW, .height = kH}, &err)) << err;
+    }
+    static void TearDownTestSuite() {
+        Renderer::shutdown();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("km_render_" + std::to_string(getpid()));
+        fs::create_directories(dir_ / "data");
+        oldData_ = Resources::dataDir();
+        Resources::setDataDir((dir_ / "data").string());
+        Renderer::clearCaches();
+    }
+    void TearDown() override {
+        setLogSink({});
+        Resources::setDataDir(oldData_);
+        Renderer::clearCaches();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    // A canvas whose units are screen pixels (its reference view is the screen).
+    Object* canvas(int sortOrder = 0) {
+        Object* c = scene_.createRoot("canvas" + std::to_string(sortOrder));
+        auto* cv = c->add<Canvas>();
+        cv->referenceSize = {kW, kH};
+        cv->sortOrder = sortOrder;
+        c->add<RectTransform>();
+        return c;
+    }
+    // A widget placed by its lower-left corner, in parent pixels.
+    static Object* box(Object* parent, const std::string& name, Rect r) {
+        Object* o = parent->createChild(name);
+        auto* rt = o->add<RectTransform>();
+        rt->anchorMin = rt->anchorMax = {0, 0};
+        rt->pivot = {0, 0};
+        rt->anchoredPosition = {r.x, r.y};
+        rt->sizeDelta = {r.w, r.h};
+        return o;
+    }
+    static Image* fill(Object* o, Color c) {
+        auto* im = o->add<Image>();
+        im->color = c;
+        return im;
+    }
+    std::string shoot(const std::string& name = "shot") {
+        layoutUI(scene_, Renderer::screenSize());
+        const std::string file = (dir_ / (name + ".png")).string();
+        std::string err;
+        EXPECT_TRUE(Renderer::screenshot(scene_, file, &err)) << err;
+        return file;
+    }
+    void writeData(const std::string& path, const std::string& text) {
+        fs::create_directories((dir_ / "data" / path).parent_path());
+        std::ofstream(dir_ / "data" / path, std::ios::binary) << text;
+    }
+    // A PNG of two colour halves, left and right.
+    void writeHalvesPng(const std::string& path, int w, int h, Rgb left, Rgb right) {
+        fs::create_directories((dir_ / "data" / path).parent_path());
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Rect l{0, 0, w / 2, h}, r{w / 2, 0, w - w / 2, h};
+        SDL_FillRect(s, &l, SDL_MapRGBA(s->format, static_cast<Uint8>(left.r), static_cast<Uint8>(left.g), static_cast<Uint8>(left.b), 255));
+        SDL_FillRect(s, &r, SDL_MapRGBA(s->format, static_cast<Uint8>(right.r), static_cast<Uint8>(right.g), static_cast<Uint8>(right.b), 255));
+        ASSERT_EQ(IMG_SavePNG(s, (dir_ / "data" / path).string().c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+
+    Scene scene_{"render test"};
+    fs::path dir_;
+    std::string oldData_;
+};
+
+// --- image fills ----------------------------------------------------------------------------
+
+struct FillCase {
+    const char* name;
+    FillMethod method;
+    int origin;
+    float amount;
+    std::vector<std::pair<int, int>> filled, empty;  // probes, in pixels of the 200 x 100 bar at (100, 100)
+};
+
+TEST_F(RenderTest, FilledImageCoversOnlyItsShare) {
+    const std::vector<FillCase> cases = {
+        {"half from the left", FillMethod::Horizontal, 0, 0.5f, {{105, 150}, {195, 150}}, {{205, 150}, {295, 150}}},
+        {"quarter from the right", FillMethod::Horizontal, 1, 0.25f, {{255, 150}, {295, 110}}, {{245, 150}, {105, 150}}},
+        {"half from the bottom", FillMethod::Vertical, 0, 0.5f, {{150, 105}, {290, 145}}, {{150, 155}, {290, 195}}},
+        {"radial quarter from the top", FillMethod::Radial360, 2, 0.25f, {{210, 190}, {290, 155}}, {{190, 190}, {290, 145}, {110, 110}}},
+        {"radial three quarters from the bottom", FillMethod::Radial360, 0, 0.75f, {{110, 110}, {110, 190}, {290, 190}}, {{290, 110}}},
+        {"nothing", FillMethod::Horizontal, 0, 0.0f, {}, {{105, 150}, {200, 150}}},
+    };
+    Object* c = canvas();
+    Image* im = fill(box(c, "bar", {100, 100, 200, 100}), {1, 0, 0, 1});
+    im->type = ImageType::Filled;
+    for (const FillCase& fc : cases) {
+        SCOPED_TRACE(fc.name);
+        im->fillMethod = fc.method;
+        im->fillOrigin = fc.origin;
+        im->fillAmount = fc.amount;
+        Shot s(shoot());
+        ASSERT_TRUE(s.ok());
+        for (auto [x, y] : fc.filled) EXPECT_TRUE(near(s.at(x, y), kRed)) << "at " << x << "," << y;
+        for (auto [x, y] : fc.empty) EXPECT_TRUE(near(s.at(x, y), kBlack)) << "at " << x << "," << y;
+    }
+}
+
+TEST_F(RenderTest, FilledSpriteShowsThePartOfTheImageItCovers) {
+    writeHalvesPng("img/halves.png", 40, 20, kRed, kBlue);
+    Object* c = canvas();
+    Image* im = fill(box(c, "bar", {100, 100, 200, 100}), {1, 1, 1, 1});
+    im->sprite = "img/halves";
+    im->type = ImageType::Filled;
+    im->fillMethod = FillMethod::Horizontal;
+    im->fillOrigin = 1;
+    im->fillAmount = 0.5f;
+    Shot s(shoot());
+    ASSERT_TRUE(s.ok());
+    // Filled from the right: the blue right half of the picture, where it belongs.
+    EXPECT_TRUE(near(s.at(205, 150), kBlue));
+    EXPECT_TRUE(near(s.at(295, 150), kBlue));
+    EXPECT_TRUE(near(s.at(195, 150), kBlack));
+    // Radial, half from the bottom, clockwise: the left half of the picture.
+    im->fillMethod = FillMethod::Radial360;
+    im->fillOrigin = 0;
+    Shot radial(shoot());
+    EXPECT_TRUE(near(radial.at(110, 150), kRed));
+    EXPECT_TRUE(near(radial.at(190, 110), kRed));
+    EXPECT_TRUE(near(radial.at(210, 110), kBlack));
+    EXPECT_TRUE(near(radial.at(290, 190), kBlack));
+    // Simple: the whole picture stretched over the rect.
+    im->type = ImageType::Simple;
+    Shot whole(shoot());
+    EXPECT_TRUE(near(whole.at(105, 150), kRed));
+    EXPECT_TRUE(near(whole.at(295, 150), kBlue));
+}
+
+TEST_F(RenderTest, TintAndAlphaBlendOverWhatIsBelow) {
+    Object* c = canvas();
+    fill(box(c, "under", {0, 0, 200, 200}), {0, 0, 1, 1});
+    fill(box(c, "over", {0, 0, 100, 100}), {1, 0, 0, 0.5f});
+    Shot s(shoot());
+    EXPECT_TRUE(near(s.at(50, 50), {128, 0, 127}, 3));
+    EXPECT_TRUE(near(s.at(150, 150), kBlue));
+}
+
+TEST_F(RenderTest, RotatedImageIsDrawnRotated) {
+    Object* c = canvas();
+    Object* o = c->createChild("diamond");
+    auto* rt = o->add<RectTransform>();
+    rt->sizeDelta = {100, 100};  // centred on the screen
+    o->setLocalRotation(45);
+    fill(o, {0, 1, 0, 1});
+    Shot s(shoot());
+    EXPECT_TRUE(near(s.at(200, 150 + 65), kGreen));  // the tip reaches 70.7 px up
+    EXPECT_TRUE(near(s.at(200 + 45, 150 + 45), kBlack));  // the square's unrotated corner is empty
+}
+
+// --- order and clipping -------------------------------------------------------------------
+
+TEST_F(RenderTest, CanvasesBySortOrderThenChildrenOverParents) {
+    Object* top = canvas(5);  // first in the scene, drawn last
+    fill(box(top, "red", {0, 0, 100, 100}), {1, 0, 0, 1});
+    Object* low = canvas(0);
+    Object* parent = box(low, "green", {50, 0, 200, 100});
+    fill(parent, {0, 1, 0, 1});
+    fill(box(parent, "blue child", {150, 0, 50, 100}), {0, 0, 1, 1});
+    Shot s(shoot());
+    EXPECT_TRUE(near(s.at(75, 50), kRed));
+    EXPECT_TRUE(near(s.at(150, 50), kGreen));
+    EXPECT_TRUE(near(s.at(225, 50), kBlue));
+}
+
+TEST_F(RenderTest, MasksClipChildrenAndNestedMasksIntersect) {
+    Object* c = canvas();
+    Object* outer = box(c, "outer", {100, 100, 100, 100});
+    outer->add<Mask>();
+    Object* inner = box(outer, "inner", {50, 50, 100, 100});  // reaches past the outer mask
+    inner->add<Mask>();
+    fill(box(inner, "paint", {-200, -200, 600, 600}), {1, 0, 0, 1});
+    Shot s(shoot());
+    EXPECT_TRUE(near(s.at(175, 175), kRed));    // inside both
+    EXPECT_TRUE(near(s.at(125, 125), kBlack));  // inside the outer only
+    EXPECT_TRUE(near(s.at(225, 225), kBlack));  // inside the inner only
+    EXPECT_TRUE(near(s.at(10, 10), kBlack));
+}
+
+TEST_F(RenderTest, WorldSpritesGoThroughTheCameraInSortingOrder) {
+    Object* cam = scene_.createRoot("camera");
+    auto* camera = cam->add<Camera>();
+    camera->orthographicSize = kH / 2.0f;  // one world unit per pixel
+    camera->background = {0, 0, 1, 1};
+    cam->setLocalPosition({100, 0, 0});
+    Object* a = scene_.createRoot("a");
+    auto* ra = a->add<SpriteRenderer>();
+    ra->color = {1, 0, 0, 1};
+    ra->size = {40, 40};
+    ra->sortingOrder = 2;
+    a->setLocalPosition({100, 0, 0});
+    Object* b = scene_.createRoot("b");
+    auto* rb = b->add<SpriteRenderer>();
+    rb->color = {0, 1, 0, 1};
+    rb->size = {40, 40};
+    b->setLocalPosition({120, 0, 0});
+    Shot s(shoot());
+    EXPECT_TRUE(near(s.at(200, 150), kRed));    // the camera looks at (100, 0): the screen centre
+    EXPECT_TRUE(near(s.at(215, 150), kRed));    // higher sorting order on top, though first in the scene
+    EXPECT_TRUE(near(s.at(235, 150), kGreen));
+    EXPECT_TRUE(near(s.at(10, 10), kBlue));     // the camera's background
+    EXPECT_EQ(camera->worldToScreen({100, 0, 0}), (Vec2{200, 150}));
+    const Vec3 back = camera->screenToWorld(camera->worldToScreen({37, -12, 0}));
+    EXPECT_NEAR(back.x, 37, 1e-3);
+    EXPECT_NEAR(back.y, -12, 1e-3);
+}
+
+TEST_F(RenderTest, WorldSpritesFlipRotateAndMirror) {
+    writeHalvesPng("img/halves.png", 40, 20, kRed, kBlue);
+    struct Case {
+        const char* name;
+        bool flipX;
+        float rotation, scaleX;
+        Rgb left, right;
+    };
+    const Case cases[] = {
+        {"as drawn", false, 0, 1, kRed, kBlue},
+        {"flipped", true, 0, 1, kBlue, kRed},
+        {"turned half round", false, 180, 1, kBlue, kRed},
+        {"flipped and turned", true, 180, 1, kRed, kBlue},
+        {"mirrored by scale", false, 0, -1, kBlue, kRed},
+        // Read bottom to top from here on.
+        {"a quarter turn", false, 90, 1, kRed, kBlue},
+        {"three quarters", false, 270, 1, kBlue, kRed},
+        {"a quarter turn, flipped", true, 90, 1, kBlue, kRed},
+        {"a quarter turn, mirrored", false, 90, -1, kBlue, kRed},
+    };
+    Object* cam = scene_.createRoot("camera");
+    cam->add<Camera>()->orthographicSize = kH / 2.0f;
+    Object* o = scene_.createRoot("tank");
+    auto* sr = o->add<SpriteRenderer>();
+    sr->sprite = "img/halves";
+    sr->size = {100, 50};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sr->flipX = c.flipX;
+        o->setLocalRotation(c.rotation);
+        o->setLocalScale({c.scaleX, 1, 1});
+        Shot s(shoot());
+        if (c.rotation == 90 || c.rotation == 270) {
+            EXPECT_TRUE(near(s.at(200, 125), c.left));
+            EXPECT_TRUE(near(s.at(200, 175), c.right));
+        } else {
+            EXPECT_TRUE(near(s.at(175, 150), c.left));
+            EXPECT_TRUE(near(s.at(225, 150), c.right));
+        }
+    }
+}
+
+// --- sprites --------------------------------------------------------------------------------
+
+TEST_F(RenderTest, MissingSpriteDrawsAPlaceholderAndIsReportedOnce) {
+    std::vector<std::string> lines;
+    setLogSink([&](LogLevel, const std::string& l) { lines.push_back(l); });
+    setLogQuiet(true);
+    Object* c = canvas();
+    fill(box(c, "ghost", {100, 100, 50, 50}), {1, 1, 1, 1})->sprite = "Imagekr/없는/그림";
+    shoot();
+    Shot s(shoot());
+    setLogQuiet(false);
+    EXPECT_TRUE(near(s.at(125, 125), kMagenta));
+    int mentions = 0;
+    for (auto& l : lines) mentions += l.find("Imagekr/없는/그림") != std::string::npos;
+    EXPECT_EQ(mentions, 1);
+}
+
+TEST_F(RenderTest, BrokenImageFilesAreReportedNotCrashedOn) {
+    std::vector<std::string> lines;
+    setLogSink([&](LogLevel, const std::string& l) { lines.push_back(l); });
+    setLogQuiet(true);
+    writeData("img/bad.svg", "this is not svg");
+    writeData("img/bad2.png", "\x89PNG but truncated");
+    writeData("img/bad3.svg", "<svg><rect width=");
+    writeData("img/empty.svg", "<svg width=\"0\" height=\"0\"/>");
+    Object* c = canvas();
+    fill(box(c, "a", {0, 0, 50, 50}), {1, 1, 1, 1})->sprite = "img/bad";
+    fill(box(c, "b", {100, 0, 50, 50}), {1, 1, 1, 1})->sprite = "img/bad2";
+    fill(box(c, "c", {200, 0, 50, 50}), {1, 1, 1, 1})->sprite = "img/bad3";
+    fill(box(c, "d", {300, 0, 50, 50}), {1, 1, 1, 1})->sprite = "img/empty";
+    Shot s(shoot());
+    setLogQuiet(false);
+    EXPECT_TRUE(near(s.at(25, 25), kMagenta));
+    EXPECT_TRUE(near(s.at(125, 25), kMagenta));
+    EXPECT_TRUE(near(s.at(225, 25), kMagenta));
+    EXPECT_TRUE(near(s.at(325, 25), kMagenta));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_NE(lines[0].find("bad.svg"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("bad2.png"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("bad3.svg"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[3].find("empty.svg"), std::string::npos) << lines[3];
+}
+
+TEST_F(RenderTest, SvgIsRasterisedAtTheDrawnSizeAndKeptWhileTheSizeHolds) {
+    writeData("img/split.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"
+              R"(<rect x="0" y="0" width="5" height="10" fill="#ff0000"/><rect x="5" y="0" width="5" height="10" fill="#0000ff"/></svg>)");
+    Object* c = canvas();
+    Object* o = box(c, "split", {100, 50, 200, 200});
+    fill(o, {1, 1, 1, 1})->sprite = "img/split";
+    Shot s(shoot());
+    // Sharp at 20x its natural size: an upscaled 10 px raster would blur across the middle.
+    EXPECT_TRUE(near(s.at(197, 150), kRed, 2));
+    EXPECT_TRUE(near(s.at(203, 150), kBlue, 2));
+    Sprite* sp = Sprites::get("img/split");
+    const int rasters = sp->rasterCount();
+    o->get<RectTransform>()->sizeDelta = {210, 210};  // within 10%: the raster is kept
+    shoot();
+    EXPECT_EQ(sp->rasterCount(), rasters);
+    o->get<RectTransform>()->sizeDelta = {300, 250};  // 50% larger: drawn again
+    shoot();
+    EXPECT_EQ(sp->rasterCount(), rasters + 1);
+    o->get<RectTransform>()->sizeDelta = {200, 200};  // back: the first raster is still there
+    shoot();
+    EXPECT_EQ(sp->rasterCount(), rasters + 1);
+}
+
+TEST_F(RenderTest, PreserveAspectLetterboxesTheSprite) {
+    writeHalvesPng("img/wide.png", 40, 20, kRed, kBlue);
+    Object* c = canvas();
+    Image* im = fill(box(c, "wide", {100, 50, 200, 200}), {1, 1, 1, 1});
+    im->sprite = "img/wide";
+    im->preserveAspect = true;
+    Shot s(shoot());
+    EXPECT_TRUE(near(s.at(150, 150), kRed));
+    EXPECT_TRUE(near(s.at(250, 150), kBlue));
+    EXPECT_TRUE(near(s.at(150, 70), kBlack));   // 200 x 100 picture centred in a 200 x 200 box
+    EXPECT_TRUE(near(s.at(150, 230), kBlack));
+}
+
+TEST_F(RenderTest, SpriteSheetFramesAreTheFolderFilesInNameOrder) {
+    writeHalvesPng("fx/boom/02.png", 4, 4, kRed, kRed);
+    writeHalvesPng("fx/boom/00.png", 4, 4, kRed, kRed);
+    writeHalvesPng("fx/boom/01.png", 4, 4, kRed, kRed);
+    writeData("fx/boom/01.svg", "<svg/>");
+    writeData("fx/boom/readme.txt", "not a frame");
+    EXPECT_EQ(spriteSheet("fx/boom"), (std::vector<std::string>{"fx/boom/00", "fx/boom/01", "fx/boom/02"}));
+    EXPECT_TRUE(spriteSheet("fx/none").empty());
+}
+
+// --- text -----------------------------------------------------------------------------------
+
+TEST_F(RenderTest, KoreanTextIsDrawnInsideItsRectWhereAligned) {
+    if (!haveGameFont()) GTEST_SKIP() << "the game font (NanumGothic) is not installed";
+    struct Case {
+        TextAlign align;
+        bool left, right, top, bottom;  // which edges of the rect the ink hugs
+    };
+    const Case cases[] = {
+        {TextAlign::MiddleCenter, false, false, false, false},
+        {TextAlign::UpperLeft, true, false, true, false},
+        {TextAlign::LowerRight, false, true, false, true},
+    };
+    Object* c = canvas();
+    const Rect r{50, 50, 300, 200};
+    Object* o = box(c, "label", r);
+    auto* t = o->add<Text>();
+    t->text = "한국어 글자";
+    t->fontSize = 40;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(static_cast<int>(k.align));
+        t->alignment = k.align;
+        Shot s(shoot("korean" + std::to_string(static_cast<int>(k.align))));
+        const Rect ink = s.brightBox();
+        ASSERT_GT(ink.w, 100);  // five syllables at 40 px
+        EXPECT_GT(ink.h, 25);
+        EXPECT_GE(ink.x, r.x);
+        EXPECT_LE(ink.x + ink.w, r.x + r.w);
+        EXPECT_GE(ink.y, r.y);
+        EXPECT_LE(ink.y + ink.h, r.y + r.h);
+        const float midX = ink.x + ink.w / 2, midY = ink.y + ink.h / 2;
+        if (k.left) { EXPECT_LT(ink.x - r.x, 8); }
+        if (k.right) { EXPECT_LT(r.x + r.w - (ink.x + ink.w), 8); }
+        if (k.top) { EXPECT_LT(r.y + r.h - (ink.y + ink.h), 14); }
+        if (k.bottom) { EXPECT_LT(ink.y - r.y, 14); }
+        if (!k.left && !k.right) { EXPECT_NEAR(midX, r.x + r.w / 2, 4); }
+        if (!k.top && !k.bottom) { EXPECT_NEAR(midY, r.y + r.h / 2, 6); }
+    }
+}
+
+TEST_F(RenderTest, TextIsRasterisedAtTheScreenSize) {
+    if (!haveGameFont()) GTEST_SKIP() << "the game font (NanumGothic) is not installed";
+    // The same canvas-unit text on a screen twice the reference: twice the pixels, drawn at
+    // 80 px rather than a 40 px raster stretched.
+    Object* c = scene_.createRoot("canvas");
+    c->add<Canvas>()->referenceSize = {kW / 2.0f, kH / 2.0f};
+    c->add<RectTransform>();
+    Object* o = box(c, "label", {0, 0, kW / 2.0f, kH / 2.0f});
+    auto* t = o->add<Text>();
+    t->text = "가";
+    t->fontSize = 40;
+    Shot s(shoot());
+    const Rect ink = s.brightBox();
+    ASSERT_GT(ink.w, 0);
+    EXPECT_GT(ink.h, 60);
+    EXPECT_NEAR(t->preferredWidth(), 40, 4);  // in canvas units, whatever the screen
+    // A 40 px raster doubled would come in uniform 2x2 blocks at some alignment; glyph edges
+    // rasterised at 80 px do not.
+    int leastMixed = 1 << 30;
+    for (int ox = 0; ox < 2; ++ox)
+        for (int oy = 0; oy < 2; ++oy) {
+            int mixed = 0;
+            for (int x = static_cast<int>(ink.x) - 2 + ox; x + 1 < ink.x + ink.w + 2; x += 2)
+                for (int y = static_cast<int>(ink.y) - 2 + oy; y + 1 < ink.y + ink.h + 2; y += 2) {
+                    const int a = s.at(x, y).r;
+                    mixed += a != s.at(x + 1, y).r || a != s.at(x, y + 1).r || a != s.at(x + 1, y + 1).r;
+                }
+            leastMixed = std::min(leastMixed, mixed);
+        }
+    EXPECT_GT(leastMixed, 50);
+}
+
+TEST_F(RenderTest, MissingFontDrawsNothingAndSaysWhichFont) {
+    std::vector<std::string> lines;
+    setLogSink([&](LogLevel, const std::string& l) { lines.push_back(l); });
+    setLogQuiet(true);
+    Object* c = canvas();
+    auto* t = box(c, "label", {0, 0, 400, 300})->add<Text>();
+    t->text = "보이지 않음";
+    t->font = "NoSuchFace";
+    Shot s(shoot());
+    shoot();
+    EXPECT_EQ(t->preferredWidth(), 0);
+    setLogQuiet(false);
+    EXPECT_EQ(s.brightBox().w, 0);
+    int mentions = 0;
+    for (auto& l : lines) mentions += l.find("NoSuchFace") != std::string::npos;
+    EXPECT_EQ(mentions, 1);
+}
+
+TEST_F(RenderTest, UnusedLineTexturesAreLetGo) {
+    if (!haveGameFont()) GTEST_SKIP() << "the game font (NanumGothic) is not installed";
+    Object* c = canvas();
+    auto* t = box(c, "label", {0, 0, 400, 300})->add<Text>();
+    for (int i = 0; i < 20; ++i) {
+        t->text = "점수 " + std::to_string(i);
+        shoot();
+    }
+    const size_t busy = Fonts::textureCount();
+    EXPECT_GE(busy, 20u);
+    for (int i = 0; i < 200; ++i) shoot();  // same text for a while
+    EXPECT_EQ(Fonts::textureCount(), 1u);
+}
+
+TEST_F(RenderTest, ScreenshotToAnUnwritablePlaceFailsNamingIt) {
+    canvas();
+    std::string err;
+    EXPECT_FALSE(Renderer::screenshot(scene_, "/nonexistent-dir/x.png", &err));
+    EXPECT_NE(err.find("/nonexistent-dir/x.png"), std::string::npos) << err;
+}
+
+}  // namespace
