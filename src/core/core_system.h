@@ -1,30 +1,78 @@
 #pragma once
 // The controller of the main scene: the single instance every other behaviour reaches
-// through SharedSystem(), the scene references found at start-up and the state shared by
-// the touch bridge, the dispatcher and the loading displays.
+// through SharedSystem(), the scene references found at start-up, the records and tables of
+// the game, and the start-up spine from the first frame to the touch on the title screen:
 //
-// It holds only what the behaviours built so far need; the records, tables and the rest of
-// start-up join it as they are written. Fields are public on purpose: the game's parts read
-// and write them directly, by the names the design gives them.
+//   OnBegin -> language pass (frames) -> initdata -> AfterLang -> StartLogin -> load
+//           -> g_gameload 2, AfterLoad (pools, tutorial restart ...) -> "TouchScreen" tap
+//           -> AddResultToTime: g_gameload 1
+//
+// The load is the saved game's (SaveState::DataLoad): in test mode it starts as soon as the
+// language pass has built the tables; it reads the local save, or the template for a new game.
+//
+// A start-up step that finds a shipped resource malformed (a pack, an item list, a wave
+// script) shows the message on the loading display and in the log and stops there: the game
+// never goes on half-built. A missing scene object is logged and skipped.
+//
+// The records live in plain state structs that the controller inherits, so every field keeps
+// its own name on CoreSystem and the controller stays copyable (the engine clones behaviours).
+// Fields are public on purpose: the game's parts read and write them directly.
 #include <array>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "core/inventory.h"
+#include "core/item_data.h"
+#include "core/map_data.h"
+#include "core/player_data.h"
+#include "core/pools.h"
+#include "core/round_scripts.h"
 #include "engine/behaviour.h"
 #include "engine/math.h"
+#include "persistence/save_state.h"
+#include "ui/info_panels.h"
+#include "ui/language.h"
+#include "ui/popups.h"
+#include "ui/settings.h"
+#include "units/monster_data.h"
 
 namespace eng {
+class Animator;
+class Image;
 class Object;
-}
+class Text;
+}  // namespace eng
 
 namespace game {
 
-struct Sound;
+class dataloading;
 
-class CoreSystem : public eng::Component<CoreSystem> {
+// The achievement records the saved game reads and writes, until the achievement table lands.
+struct AchievementStandIn {
+    std::array<int, kAchievementSlots> acv{};       // claimed levels
+    std::array<int, kAchievementSlots> acvclear{};  // reached levels
+};
+
+class CoreSystem : public eng::Component<CoreSystem>,
+                   public LanguageState,
+                   public PlayerRecords,
+                   public StageTables,
+                   public RoundScripts,
+                   public MonsterTables,
+                   public ItemTables,
+                   public InventoryState,
+                   public ObjectPools,
+                   public SettingsState,
+                   public PopupState,
+                   public InfoPanelState,
+                   public SaveState {
 public:
     static constexpr const char* kType = "CoreSystem";
+    static constexpr const char* kRootName = "전체오브젝트";
+    static constexpr const char* kTankTemplate = "플레이캐릭터1";
+    static constexpr const char* kTankName = "플레이캐릭터";  // + battle slot 1..5
+    static constexpr int kBattleTanks = 5;
 
     static CoreSystem* instance;
     // The controller, or nullptr before its OnCreate and after its removal.
@@ -35,17 +83,53 @@ public:
     ~CoreSystem() override;
 
     // --- scene references (OnBegin) ---------------------------------------------------------
-    eng::Object* Allobj = nullptr;     // root "전체오브젝트"
-    eng::Object* ingame = nullptr;     // "게임화면 / 드래그 / 인게임드래그": the battle field
-    eng::Object* LoadGame = nullptr;   // Allobj / "로드게임" / "로딩게이지": the loading display
+    eng::Object* Allobj = nullptr;         // root "전체오브젝트"
+    eng::Object* camera_s = nullptr;       // "mcameras / Main Camera": the battle camera
+    eng::Object* ingame = nullptr;         // "게임화면 / 드래그 / 인게임드래그": the battle field
+    eng::Object* gameplay = nullptr;       // Allobj / "게임플레이"
+    eng::Object* mentobj = nullptr;        // Allobj / "최상위 / 자동안내": the message line
+    eng::Object* LoadGame = nullptr;       // Allobj / "로드게임 / 로딩게이지": the loading display
+    eng::Object* updatemenu = nullptr;     // Allobj / "업데이트게임"
+    eng::Object* playingplayer = nullptr;  // ingame / "플레이어": parent of the battle tanks
+    std::array<eng::Object*, kBattleTanks> playingtank{};  // "플레이캐릭터1".."5", index = slot − 1
 
     // --- start-up and load state -------------------------------------------------------------
-    int g_test = 0;       // 1 off Android: local save, no version check
-    int g_gameload = 0;   // 0 loading, 2 waiting for the title touch, 1 running
-    int g_gamestart = 0;  // non-zero while a battle runs
-    int loadgage = 0;     // progress of the saved-game read, of loadfull
-    int loadfull = 0;
-    std::array<std::string, 6> debugslog{};  // lines 1..5 of the debug overlay
+    // g_test (1 off Android: local save, no version check) is the saved game's field.
+    int g_gameload = 0;    // 0 loading, 2 waiting for the title touch, 1 running
+    int g_gamestart = 0;   // non-zero while a battle runs
+    int loadcount = 0;
+    int g_signout = 1;     // sign-in blocked while 1
+    int logintry = 0;      // failed sign-in passes
+    bool bcheckversion = true;
+    bool skillcheck = false;  // the skill window shows upgrade texts while set
+    int g_autoang = 0;
+    int g_invenadd = 0;    // inventory rows bought
+    AchievementStandIn acvdata;
+    std::array<float, 10> nextattack{}, nextatheal{};
+    std::string daytext, adstext;  // box-button texts once a box is ready
+    // Why start-up stopped (a malformed resource), empty while it runs or after it succeeded.
+    std::string startuperror;
+
+    // --- in-battle texts and gauges (initdata) ------------------------------------------------
+    std::array<eng::Text*, 10> respmoney{};  // summon prices of slots 1..5
+    eng::Animator* playerhit = nullptr;  // hit flash of the tanks ...
+    eng::Animator* basehit = nullptr;    // ... and of the base
+    eng::Text* lifetext = nullptr;
+    eng::Text* bolttext = nullptr;
+    eng::Text* wavetext = nullptr;
+    std::array<eng::Image*, 2> playerskillcool{};
+    std::array<eng::Text*, 2> adsboxtext{}, dayboxtext{};  // [0] main menu, [1] shop
+    std::array<eng::Image*, kBattleTanks> lifetank{}, lifestank{};
+    float g_playerhp = 0, g_playerfullhp = 0;
+
+    // --- battle state the dispatcher reads ----------------------------------------------------
+    std::array<int, 10> ingamelevel{};  // slots 1..5: 0 off the field, 1..5 in-battle level
+    bool moveingtank = false;           // a tank drag is in progress ...
+    int movetank = 0;                   // ... for this slot 1..5
+    bool canmove = false;               // the drag marker stands on an allowed place
+    bool stopmove = false;
+    int selectplayerskill = 0;          // the support skill being aimed, 0 none
+    eng::Object* targetting = nullptr;  // the enemy picked as priority target
 
     // --- touch bridge (ButtonHandler writes, MenuManager reads) -------------------------------
     float onbutton = 0;  // seconds left of the press window
@@ -55,10 +139,9 @@ public:
     eng::Object* selectobject = nullptr;  // widget of the last press or tap
     eng::Vec2 dragvec{};                  // size of the current stage map
 
-    std::shared_ptr<Sound> sound;  // none until the data build makes the holders
+    std::shared_ptr<Sound> sound;  // none until the sound holders are made
 
-    // Save requests so far. Saving itself arrives with persistence; until then a request is
-    // only counted, so the callers' timing can already be checked.
+    // Save requests so far (each goes on to the saved game's DataSave).
     int savecount = 0;
 
     void OnCreate() override;
@@ -66,20 +149,80 @@ public:
     void OnRemoved() override;
     void load(const eng::Fields& f, eng::SceneLoadContext& ctx) override;
 
+    // --- start-up spine ----------------------------------------------------------------------
+    // Builds every table and record, in order; false (start-up stops) when a resource is
+    // malformed, with the message in startuperror.
+    bool initdata();
+    // The end of the language pass: settings applied, sign-in unblocked, then the load.
+    void AfterLang();
+    // Test mode: the load at once. On Android the version check comes first.
+    void StartLogin();
+    // Connects the saved game to the records and the screens, then starts its load.
+    void StartLoad();
+    // Set-up after the load has read every saved value.
+    void AfterLoad();
+    // The title touch: the per-frame battle and menu tick may run from now on.
+    void AddResultToTime() { g_gameload = 1; }
+
+    // --- object pools (pools.cpp) ------------------------------------------------------------
+    // Takes the in-battle texts and fills every pool once; called by AfterLoad.
+    void InitObject();
+    // The first free buff area of the player record, or -1.
+    int CheckBuf() const;
+
+    // --- shared displays -----------------------------------------------------------------
+    // Gold, cores and the star total on the information bar.
+    using InfoPanelState::InfoWindowRe;
+    void InfoWindowRe();
+    // A line for the debug log on the main menu.
+    using InfoPanelState::PrintDebug;
+    void PrintDebug(const std::string& line);
+
     // Pointer in world space through the main camera, z = 0.
     eng::Vec3 GetMousePosion() const;
     // Pointer in screen pixels, z = 0 (camera dragging).
     eng::Vec3 GetDragMousePosion() const;
 
-    // A Korean text in the current language. No language pack is loaded yet, so every text
-    // stands for itself.
-    std::string LanguageNRenew(const std::string& text) const;
-
     void DataSave();
+
+    // --- operations of later work, called where the start-up needs them --------------------
+    // No-ops until the code that owns them lands (battle slots, inventory screen, equipment,
+    // stage screen, saved-game migration).
+    void SelectPlonDataLoad(int slot, int mode) {}  // battle slot k = 0..4 from its deployed tank
+    void InvenRenew() {}                            // inventory grid sized to the capacity
+    void EqImgReflash(int kind) {}                  // equipment pictures and stats of a tank
+    void PlayerReset() {}                           // the five battle slots
+    void MapClaerCheck() {}                         // the stage buttons
+    int CheckAllStar() const { return 0; }          // the star total over every stage
+    // Configures the game service once the online services exist; refreshes the gauge now.
+    void gpInit();
+
+    // --- battle operations the dispatcher calls; they arrive with the battle code ----------
+    // Picks up the tank of slot 1..5. Nothing can stun a tank yet, so every order is taken.
+    void OrderMove(int gettank);
+    // A move order for slot 1..5: its marker goes to the point; the route comes with path finding.
+    void SetMovePoint(int gettank, eng::Vec2 getpos);
+    void UsePlayerSkill(eng::Vec2 pos) {}  // casts the aimed support skill
+    // Turns getobj's z angle toward a point; only "turn at once" (fullang −1) for now, the
+    // one case the dispatcher uses. Returns the new angle, 0 when nothing turned.
+    float LookPosition(eng::Object* getobj, eng::Vec3 getlookposition, float fullang, bool back, float gettimer);
+
+protected:
+    eng::Object* SettingsRoot() const override { return Allobj; }
+    Sound* SettingsSound() const override { return sound.get(); }
 
 private:
     void FindSceneObjects();
     void ShowSceneObjects();
+    void MakeBattleTanks();
+    void FindHudObjects();
+    // The music and effects settings on the sound holders (none before the data build).
+    void ApplySound();
+    // The first tutorial hint: "T1" and its "BT1-1" on, "BT1" off.
+    void ShowFirstHint();
+    // Start-up stops here: the message goes to the loading display and the log.
+    void StopStartup(const std::string& message);
+    dataloading* Display() const;
 };
 
 }  // namespace game

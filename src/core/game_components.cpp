@@ -1,18 +1,26 @@
 #include "core/game_components.h"
 
 #include "core/core_system.h"
+#include "core/inventory.h"
+#include "engine/animator.h"
 #include "engine/scene_file.h"
+#include "engine/ui.h"
 #include "ui/button_handler.h"
 #include "ui/dataloading.h"
 #include "ui/input_kit.h"
 #include "ui/life_time.h"
 #include "ui/loading_game.h"
 #include "ui/menu_manager.h"
+#include "ui/particles_displayer.h"
 
 namespace game {
 
 void registerComponents() {
     using eng::ComponentRegistry;
+    // Scene files name engine components too; registering them here lets a scene be read
+    // without a running engine (tools, tests).
+    eng::registerUIComponents();
+    eng::registerAnimationComponents();
     ComponentRegistry::add<CoreSystem>();
     ComponentRegistry::add<MenuManager>();
     ComponentRegistry::add<ButtonHandler>();
@@ -24,6 +32,8 @@ void registerComponents() {
     ComponentRegistry::add<loadstart>();
     ComponentRegistry::add<dataloading>();
     ComponentRegistry::add<LifeTime>();
+    ComponentRegistry::add<InvNum>();
+    ComponentRegistry::add<ParticlesDisplayer>();
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/animator.h"
 #include "engine/audio.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -72,6 +73,7 @@ bool Engine::init(const EngineConfig& cfg, std::string* error) {
     Input::reset();
     VirtualInput::clear();
     registerUIComponents();
+    registerAnimationComponents();
     g.scenes = new SceneManager();
     g.running = true;
     return true;

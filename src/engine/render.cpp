@@ -11,6 +11,7 @@
 #include "engine/font.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/particles.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/ui.h"
@@ -306,6 +307,7 @@ void drawUI(Painter& p, const Object& o) {
         if (auto* im = dynamic_cast<const Image*>(b.get())) drawImage(p, *im);
         else if (auto* tx = dynamic_cast<const Text*>(b.get())) drawText(p, *tx);
         else if (auto* mk = dynamic_cast<const Mask*>(b.get())) mask = mk;
+        else if (auto* ps = dynamic_cast<const Particles*>(b.get())) drawParticles(p.sdl(), *ps, Affine{}, p.size());
     }
     bool clipped = false;
     if (mask) {
@@ -335,21 +337,24 @@ void drawSprite(Painter& p, const SpriteRenderer& sr, const Affine& proj) {
     p.quad(tex, m, r, uv, c);
 }
 
-void collectWorld(const Object& o, std::vector<const Camera*>& cams, std::vector<const SpriteRenderer*>& sprites) {
+void collectWorld(const Object& o, std::vector<const Camera*>& cams, std::vector<const SpriteRenderer*>& sprites,
+                  std::vector<const Particles*>& particles) {
     if (!o.activeSelf() || o.pendingDestroy()) return;
     for (auto& b : o.behaviours()) {
         if (!b->enabled()) continue;
         if (auto* sr = dynamic_cast<const SpriteRenderer*>(b.get())) sprites.push_back(sr);
         else if (auto* c = dynamic_cast<const Camera*>(b.get())) cams.push_back(c);
+        else if (auto* ps = dynamic_cast<const Particles*>(b.get()); ps && !o.getInParent<Canvas>()) particles.push_back(ps);
     }
-    for (size_t i = 0, n = o.childCount(); i < n; ++i) collectWorld(*o.child(i), cams, sprites);
+    for (size_t i = 0, n = o.childCount(); i < n; ++i) collectWorld(*o.child(i), cams, sprites, particles);
 }
 
 void drawScene(SDL_Renderer* r, int w, int h, const Scene& scene) {
     Painter p(r, w, h);
     std::vector<const Camera*> cams;
     std::vector<const SpriteRenderer*> sprites;
-    for (size_t i = 0; i < scene.rootCount(); ++i) collectWorld(*scene.root(i), cams, sprites);
+    std::vector<const Particles*> particles;
+    for (size_t i = 0; i < scene.rootCount(); ++i) collectWorld(*scene.root(i), cams, sprites, particles);
     std::stable_sort(cams.begin(), cams.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
     std::stable_sort(sprites.begin(), sprites.end(), [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
     if (cams.empty()) p.clear({0, 0, 0, 1});
@@ -357,6 +362,7 @@ void drawScene(SDL_Renderer* r, int w, int h, const Scene& scene) {
         p.clear(cam->background);
         const Affine proj = cam->projection(p.size());
         for (const SpriteRenderer* sr : sprites) drawSprite(p, *sr, proj);
+        for (const Particles* ps : particles) drawParticles(p.sdl(), *ps, proj, p.size());
     }
     for (Canvas* c : ui_detail::rootCanvases(scene)) drawUI(p, c->object());
     Fonts::endFrame();

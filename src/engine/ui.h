@@ -57,6 +57,7 @@ private:
     Vec2 size_{};
     Vec2 written_{};        // local position the last layout wrote
     bool laidOut_ = false;  // code moving the object since then is folded into anchoredPosition
+    bool baseline_ = false; // written_ holds the position the scene file gave (not yet laid out)
 };
 
 // Lays out every canvas of the scene (sizes, then positions) — run once per frame.

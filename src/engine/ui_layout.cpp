@@ -102,8 +102,9 @@ private:
 
     static void place(Object& o, RectTransform& rt, Vec2 P, Vec2 pp) {
         const Vec3 lp = o.localPosition();
-        if (rt.laidOut_) {
-            // Moved by code since the last layout: that move becomes part of anchoredPosition.
+        if (rt.laidOut_ || rt.baseline_) {
+            // Moved by code since the last layout (or since the scene file placed it): that
+            // move becomes part of anchoredPosition.
             const Vec2 moved{lp.x - rt.written_.x, lp.y - rt.written_.y};
             if (moved.x != 0 || moved.y != 0) rt.anchoredPosition = rt.anchoredPosition + moved;
         }

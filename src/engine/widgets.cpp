@@ -68,6 +68,13 @@ void RectTransform::load(const Fields& f, SceneLoadContext&) {
     pivot = f.vec2("pivot", pivot);
     anchoredPosition = f.vec2("apos", anchoredPosition);
     sizeDelta = f.vec2("size", sizeDelta);
+    // The file's own position is the baseline, so a clone moved by code before its first
+    // layout keeps that move (it is folded into anchoredPosition like any later one).
+    if (host()) {
+        const Vec3 lp = object().localPosition();
+        written_ = {lp.x, lp.y};
+        baseline_ = true;
+    }
 }
 
 void Image::load(const Fields& f, SceneLoadContext&) {

@@ -32,11 +32,12 @@ void dataloading::LangUPdate(int textval, int allval, const std::string& getstri
 }
 
 void dataloading::DataLoadUPdate(const std::string& getstring) {
-    const CoreSystem* cs = CoreSystem::SharedSystem();
+    CoreSystem* cs = CoreSystem::SharedSystem();
     if (!cs) {
         Show(0, 3, getstring);
         return;
     }
+    // Through the general pack: before the packs are loaded the text stands for itself.
     Show(Fraction(cs->loadgage, cs->loadfull), 3, cs->LanguageNRenew(getstring));
 }
 

@@ -1,12 +1,15 @@
 #include "ui/menu_manager.h"
 
+#include <array>
 #include <cmath>
+#include <string>
 
 #include "core/core_system.h"
 #include "engine/audio.h"
 #include "engine/input.h"
 #include "engine/object.h"
 #include "engine/time.h"
+#include "engine/ui.h"
 #include "ui/sound.h"
 
 namespace game {
@@ -29,16 +32,192 @@ void MenuManager::Tick() {
     ontimecheck = 0;
 }
 
+namespace {
+
+constexpr float kPickUpHold = 0.16f;  // seconds on a tank body before it is picked up
+
+const std::string& TankName(int slot) {
+    static const std::array<std::string, 6> names = [] {
+        std::array<std::string, 6> n{};
+        for (int k = 1; k <= 5; ++k) n[static_cast<size_t>(k)] = CoreSystem::kTankName + std::to_string(k);
+        return n;
+    }();
+    return names[static_cast<size_t>(slot >= 1 && slot <= 5 ? slot : 0)];
+}
+
+bool ValidSlot(int slot) { return slot >= 1 && slot <= CoreSystem::kBattleTanks; }
+
+eng::Object* BattleTank(const CoreSystem& cs, int slot) {
+    return ValidSlot(slot) && cs.playingplayer ? cs.playingplayer->findChild(TankName(slot)) : nullptr;
+}
+
+eng::Object* MarkerGroup(const CoreSystem& cs) {
+    return cs.playingplayer ? cs.playingplayer->findChild("플레이어이동지점") : nullptr;
+}
+
+void SetActiveIf(eng::Object* o, bool on) {
+    if (o) o->setActive(on);
+}
+
+// A widget takes the size as its rectangle, a world picture as its sprite size.
+void SetSize(eng::Object& o, eng::Vec2 size) {
+    if (auto* rt = o.get<eng::RectTransform>()) rt->sizeDelta = size;
+    else if (auto* sr = o.get<eng::SpriteRenderer>()) sr->size = size;
+}
+
+float Distance2(eng::Vec2 a, eng::Vec2 b) { return (a - b).length(); }
+
+}  // namespace
+
+eng::Vec3 ClampCamera(eng::Vec3 pos, eng::Vec2 mapSize) {
+    const float w = (mapSize.x - 1600) * 0.5f;
+    const float h = (mapSize.y - 900) * 0.5f;
+    // Each test reads what the one before left, as the camera always has.
+    if (pos.x >= w) pos.x = w;
+    if (pos.x <= -w) pos.x = -w;
+    if (pos.y >= h) pos.y = h;
+    if (pos.y <= -h) pos.y = -h;
+    return pos;
+}
+
 void MenuManager::CheckMenu() {
     CoreSystem* cs = CoreSystem::SharedSystem();
     if (!cs) return;
-    // The battle-field gestures (skill aiming, camera drag, tank drag) come before the table
-    // and, when one of them is in progress, take the frame instead of it.
-    if (cs->onbutton > 0 && cs->clickobjname) {
+    const bool down = eng::Input::pointerDownThisFrame();
+    const eng::Object* selected = cs->selectobject;
+
+    // 1. A support skill aimed at the field: any press but one on the skill buttons casts it.
+    if (down && selected && selected->name() != "스킬사용1" && selected->name() != "스킬사용2" &&
+        cs->selectplayerskill >= 1) {
+        // Outside the field the last position inside it is used.
+        if (CheckMPoint()) inmousepos = cs->GetMousePosion().xy();
+        cs->UsePlayerSkill(inmousepos);
+        if (cs->Allobj) SetActiveIf(cs->Allobj->find("게임컨트롤러 / skillwindow"), false);
+        return;
+    }
+    // 2. The floor held: the camera follows the finger.
+    if (eng::Input::pointerHeld() && selected && selected->name() == "바닥") {
+        CameraDrag(*cs);
+        return;
+    }
+    // 3. The pointer let go this frame.
+    if (eng::Input::pointerUpThisFrame()) {
+        EndPointer(*cs);
+        return;
+    }
+    // 4. No tank drag: the hold step, then the table.
+    if (!cs->moveingtank) {
+        HoldAndTable(*cs);
+        return;
+    }
+    // 5. A tank drag with the finger down: the drag display.
+    if (eng::Input::pointerHeld()) {
+        DragDisplay(*cs);
+        return;
+    }
+    // 6. A drag that lost its pointer some other way.
+    ClearMarkers(*cs);
+}
+
+void MenuManager::CameraDrag(CoreSystem& cs) {
+    if (CheckMPoint()) inmousepos = cs.GetDragMousePosion().xy();
+    // No drag frame for a while: a new drag starts where the finger is, without a jump.
+    if (mapscrolltime > 0.1f) lastmappos = eng::Vec3(inmousepos);
+    nowmappos = eng::Vec3(inmousepos);
+    movemappos = lastmappos - nowmappos;
+    if (cs.camera_s) cs.camera_s->setLocalPosition(ClampCamera(cs.camera_s->localPosition() + movemappos, cs.dragvec));
+    mapscrolltime = 0;
+    lastmappos = nowmappos;
+}
+
+float MenuManager::DragDistance(const CoreSystem& cs, int slot) const {
+    const eng::Object* tank = BattleTank(cs, slot);
+    if (!tank) return -1;
+    const eng::Vec3 finger = cs.playingplayer->inverseTransformPoint(eng::Vec3(inmousepos));
+    return Distance2(tank->localPosition().xy(), finger.xy());
+}
+
+void MenuManager::EndPointer(CoreSystem& cs) {
+    if (CheckMPoint()) inmousepos = cs.GetMousePosion().xy();
+    if (cs.moveingtank && ValidSlot(cs.movetank)) {
+        const int slot = cs.movetank;
+        eng::VirtualInput::setButtonUp(TankName(slot));
+        const float d1 = DragDistance(cs, slot);
+        // A tank holding no buff area counts as 90 away from one.
+        float d2 = 90;
+        if (const eng::Object* area = cs.playerdata.tankbufobj[static_cast<size_t>(slot - 1)])
+            d2 = Distance2(area->position().xy(), inmousepos);
+        if (d1 >= Cons::movedist && d2 > Cons::bufdist && cs.canmove) cs.SetMovePoint(slot, inmousepos);
+    }
+    ClearMarkers(cs);
+}
+
+void MenuManager::HoldAndTable(CoreSystem& cs) {
+    const bool down = eng::Input::pointerDownThisFrame();
+    for (int k = 1; k <= CoreSystem::kBattleTanks; ++k) {
+        if (GetbtCallback(TankName(k))) {
+            clickt = true;
+            stayt = k;
+            break;
+        }
+        if (down) clickt = false;
+    }
+    stay = false;
+    if (eng::Input::pointerHeld()) {
+        stay = true;
+        if (touchtime >= kPickUpHold && clickt) {
+            cs.stopmove = false;
+            cs.OrderMove(stayt);
+        }
+    }
+    if (cs.onbutton > 0 && cs.clickobjname) {
         NameTable();
         // A tap is dispatched in one pass only.
-        cs->clickobjname = "";
+        cs.clickobjname = "";
     }
+}
+
+void MenuManager::DragDisplay(CoreSystem& cs) {
+    if (CheckMPoint()) inmousepos = cs.GetMousePosion().xy();
+    const int slot = cs.movetank;
+    const float d = DragDistance(cs, slot);
+    eng::Object* markers = MarkerGroup(cs);
+    eng::Object* line = markers ? markers->findChild("이동라인") : nullptr;
+    if (d < Cons::movedist) {
+        SetActiveIf(line, false);
+        return;
+    }
+    SetActiveIf(line, true);
+    const PlayerData& p = cs.playerdata;
+    for (int s = 1; s <= CoreSystem::kBattleTanks; ++s) {
+        const int kind = p.batchtank[static_cast<size_t>(s - 1)];
+        if (kind <= 0 || static_cast<size_t>(kind) >= p.tank.size()) continue;
+        if (cs.ingamelevel[static_cast<size_t>(s)] >= 1 && p.tank[static_cast<size_t>(kind)].plonhp > 0)
+            SetActiveIf(markers ? markers->findChild("이동지점" + std::to_string(s)) : nullptr, true);
+    }
+    eng::Object* tank = BattleTank(cs, slot);  // there: DragDistance found it
+    const int kind = p.batchtank[static_cast<size_t>(slot - 1)];
+    if (eng::Object* radar = tank->find("상태바 / 레이더")) {
+        radar->setActive(true);
+        const float range = kind >= 0 && static_cast<size_t>(kind) < p.tank.size() ? p.tank[static_cast<size_t>(kind)].range : 0;
+        SetSize(*radar, {2 * range, 2 * range});
+    }
+    if (!line) return;
+    SetSize(*line, {10, d});
+    line->setPosition(tank->position());
+    cs.LookPosition(line, eng::Vec3(inmousepos), -1, false, Second);
+    if (eng::Object* focus = line->findChild("포커스")) focus->setRotation(0);
+}
+
+void MenuManager::ClearMarkers(CoreSystem& cs) {
+    if (eng::Object* markers = MarkerGroup(cs)) {
+        SetActiveIf(markers->findChild("이동라인"), false);
+        for (int s = 1; s <= CoreSystem::kBattleTanks; ++s)
+            SetActiveIf(markers->findChild("이동지점" + std::to_string(s)), false);
+    }
+    for (int s = 1; s <= CoreSystem::kBattleTanks; ++s)
+        if (eng::Object* tank = BattleTank(cs, s)) SetActiveIf(tank->find("상태바 / 레이더"), false);
+    cs.moveingtank = false;
 }
 
 void MenuManager::PlayClick() {

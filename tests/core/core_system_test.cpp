@@ -6,7 +6,9 @@
 #include "core/core_system.h"
 #include "core/game_fixture.h"
 #include "engine/engine.h"
+#include "engine/prefs.h"
 #include "engine/ui.h"
+#include "ui/button_handler.h"
 #include "ui/dataloading.h"
 
 using game::CoreSystem;
@@ -106,6 +108,104 @@ TEST_F(StartUp, TestModeFollowsThePlatformWhateverTheSceneSet) {
         cs->object().destroy();
         f.step();
     }
+}
+
+TEST_F(StartUp, SettingsComeFromTheStoreAndDefaultToMusicEffectsQualityTwoAndTheDevicesLanguage) {
+    struct Case {
+        const char* what;
+        const char* device;
+        int bgm, sfx, quality;  // stored values, -1: none stored
+        const char* language;   // stored, nullptr: none
+        int wantBgm, wantSfx, wantQuality;
+        const char* wantLanguage;
+    };
+    const Case cases[] = {
+        {"nothing stored, Korean device", "ko", -1, -1, -1, nullptr, 1, 1, 2, "ko"},
+        {"nothing stored, Japanese device", "ja", -1, -1, -1, nullptr, 1, 1, 2, "ja"},
+        {"the old code for Korean", "en", -1, -1, -1, "kr", 1, 1, 2, "ko"},
+        {"everything stored", "ko", 0, 0, 3, "de", 0, 0, 3, "de"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::Prefs::clearAll();
+        f.device->language = c.device;
+        if (c.bgm >= 0) eng::Prefs::setInt("g_bgm", c.bgm);
+        if (c.sfx >= 0) eng::Prefs::setInt("g_sfx", c.sfx);
+        if (c.quality >= 0) eng::Prefs::setInt("g_grapqul", c.quality);
+        if (c.language) eng::Prefs::setString("g_languageseting", c.language);
+        CoreSystem* cs = f.addController();
+        f.step();
+        EXPECT_EQ(cs->g_bgm, c.wantBgm);
+        EXPECT_EQ(cs->g_sfx, c.wantSfx);
+        EXPECT_EQ(cs->g_grapqul, c.wantQuality);
+        EXPECT_EQ(cs->g_languageseting, c.wantLanguage);
+        cs->object().destroy();
+        f.step();
+    }
+    eng::Prefs::clearAll();
+}
+
+// The first battle tank as the scene holds it, with its repair and level-up buttons.
+struct Tanks : StartUp {
+    eng::Object* player = nullptr;
+    eng::Object* first = nullptr;
+    void SetUp() override {
+        StartUp::SetUp();
+        player = f.scene.find("게임화면 / 드래그 / 인게임드래그")->createChild("플레이어");
+        first = player->createChild("플레이캐릭터1");
+        first->setLocalPosition({120, -40, 0});
+        first->setLocalScale({0.5f, 0.5f, 1});
+        first->add<game::ButtonHandler>();
+        eng::Object* bar = first->createChild("상태바");
+        bar->createChild("탱크수리")->createChild("탱크수리1")->add<game::ButtonHandler>();
+        // The level-up group starts hidden, as it does while no tank is on the field.
+        eng::Object* levelUp = bar->createChild("레벨업확인");
+        levelUp->setActive(false);
+        levelUp->createChild("레벨업확인1")->add<game::ButtonHandler>();
+    }
+};
+
+TEST_F(Tanks, FourCopiesOfTheFirstTankEachWithItsOwnButtons) {
+    CoreSystem* cs = f.addController();
+    f.step();
+    ASSERT_EQ(player->childCount(), 5u);
+    for (int n = 1; n <= 5; ++n) {
+        SCOPED_TRACE(n);
+        const std::string slot = std::to_string(n);
+        eng::Object* tank = player->child(static_cast<size_t>(n - 1));
+        EXPECT_EQ(tank->name(), "플레이캐릭터" + slot);
+        EXPECT_EQ(cs->playingtank[static_cast<size_t>(n - 1)], tank);
+        EXPECT_NE(tank->find("상태바 / 탱크수리 / 탱크수리" + slot), nullptr);
+        EXPECT_NE(tank->find("상태바 / 레벨업확인 / 레벨업확인" + slot), nullptr);
+        if (n == 1) continue;
+        EXPECT_EQ(tank->localScale(), eng::Vec3(1, 1, 1));
+        EXPECT_EQ(tank->localPosition(), eng::Vec3(0, 0, 0));
+    }
+    EXPECT_EQ(first->localPosition(), eng::Vec3(120, -40, 0)) << "the first stays as the scene placed it";
+
+    // Each button answers to its own name, shown or not yet shown.
+    eng::PointerEvent ev{};
+    struct Case { const char* path; const char* name; };
+    for (Case c : {Case{"플레이캐릭터3 / 상태바 / 탱크수리 / 탱크수리3", "탱크수리3"},
+                   Case{"플레이캐릭터4 / 상태바 / 레벨업확인 / 레벨업확인4", "레벨업확인4"},
+                   Case{"플레이캐릭터2", "플레이캐릭터2"},
+                   Case{"플레이캐릭터1 / 상태바 / 탱크수리 / 탱크수리1", "탱크수리1"}}) {
+        SCOPED_TRACE(c.path);
+        player->find(c.path)->get<game::ButtonHandler>()->OnTap(ev);
+        EXPECT_EQ(cs->clickobjname, std::optional<std::string>(c.name));
+    }
+}
+
+TEST_F(Tanks, WithoutTheFirstTankNoneIsMadeAndStartUpGoesOn) {
+    first->destroy();
+    f.scene.runRemovals();
+    CoreSystem* cs = f.addController();
+    f.step();
+    EXPECT_EQ(player->childCount(), 0u);
+    for (eng::Object* t : cs->playingtank) EXPECT_EQ(t, nullptr);
+    EXPECT_TRUE(f.log.contains("플레이캐릭터1"));
+    for (int i = 0; i < 300 && cs->g_gameload != 2; ++i) f.step();
+    EXPECT_EQ(cs->g_gameload, 2) << "the title is reached all the same";
 }
 
 TEST(CoreSystemStartUp, MissingRootIsReportedNotFollowed) {

@@ -184,7 +184,7 @@ TEST_F(Headless, TouchReachesTheNameTableThroughThePointerRoad) {
     eng::Input::injectRelease({800, 450});
     run();
     run();
-    EXPECT_EQ(perFrame, (std::vector<std::vector<std::string>>{{}, {"d:스킬사용1"}, {}, {"u:스킬사용1"}, {}}));
+    EXPECT_EQ(perFrame, (std::vector<std::vector<std::string>>{{}, {"d:스킬사용1"}, {}, {}, {"u:스킬사용1"}}));
 }
 
 }  // namespace

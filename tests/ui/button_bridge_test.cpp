@@ -134,14 +134,20 @@ TEST_F(Bridge, RemovedWidgetDoesNotStaySelected) {
 TEST_F(Bridge, FrameStepMeasuresRealTimeAndTheHold) {
     f.step(0.25);
     EXPECT_FLOAT_EQ(menu->Second, 0.25f);
-    menu->stay = true;
+    // The pass keeps `stay` while the pointer is held.
+    eng::Input::injectPress({10, 10});
+    eng::Input::dispatch(f.scene);
     f.step(0.1);
     f.step(0.1);
     EXPECT_NEAR(menu->touchtime, 0.2f, 1e-5);
     EXPECT_NEAR(menu->mapscrolltime, 0.45f, 1e-5);  // the start-up frame's step is 0
-    menu->stay = false;
+    eng::Input::injectRelease({10, 10});
+    eng::Input::dispatch(f.scene);
+    f.step();
+    eng::Input::dispatch(f.scene);
     f.step();
     EXPECT_EQ(menu->touchtime, 0);
+    eng::Input::reset();
 }
 
 // --- click sound ----------------------------------------------------------------------------

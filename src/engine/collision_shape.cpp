@@ -1,0 +1,260 @@
+#include "engine/collision_shape.h"
+
+#include "engine/object.h"
+
+namespace eng::collision {
+namespace {
+
+b2Transform identity() {
+    b2Transform xf;
+    xf.SetIdentity();
+    return xf;
+}
+
+b2Vec2 toB2(Vec3 p) { return {p.x, p.y}; }
+
+// Box2D's polygon from 4 counter-clockwise corners. Filled directly rather than through Set(),
+// which rebuilds the hull and asserts on slivers.
+b2PolygonShape polygon(const b2Vec2* v) {
+    b2PolygonShape poly;
+    poly.m_count = 4;
+    poly.m_radius = 0;
+    b2Vec2 sum(0, 0);
+    for (int i = 0; i < 4; ++i) {
+        poly.m_vertices[i] = v[i];
+        const b2Vec2 edge = v[(i + 1) % 4] - v[i];
+        b2Vec2 n(edge.y, -edge.x);
+        n.Normalize();
+        poly.m_normals[i] = n;
+        sum += v[i];
+    }
+    poly.m_centroid = 0.25f * sum;
+    return poly;
+}
+
+bool circleRay(b2Vec2 centre, float radius, const b2RayCastInput& in, float* fraction) {
+    b2CircleShape c;
+    c.m_p = centre;
+    c.m_radius = radius;
+    b2RayCastOutput out;
+    if (!c.RayCast(&out, in, identity(), 0)) return false;
+    *fraction = out.fraction;
+    return true;
+}
+
+bool polygonRay(const b2Vec2* corners, const b2RayCastInput& in, float* fraction) {
+    const b2PolygonShape poly = polygon(corners);
+    b2RayCastOutput out;
+    if (!poly.RayCast(&out, in, identity(), 0)) return false;
+    *fraction = out.fraction;
+    return true;
+}
+
+// Below this a box side or a capsule axis counts as collapsed.
+constexpr float kTiny = 1e-6f;
+
+}  // namespace
+
+b2AABB Shape::bounds() const {
+    b2AABB box;
+    box.lowerBound = box.upperBound = v[0];
+    for (int i = 1; i < count; ++i) {
+        box.lowerBound = b2Min(box.lowerBound, v[i]);
+        box.upperBound = b2Max(box.upperBound, v[i]);
+    }
+    const b2Vec2 r(radius, radius);
+    box.lowerBound -= r;
+    box.upperBound += r;
+    return box;
+}
+
+b2DistanceProxy Shape::proxy() const {
+    b2DistanceProxy p;
+    p.Set(v, count, radius);
+    return p;
+}
+
+Shape circle(b2Vec2 centre, float radius) {
+    Shape s;
+    s.kind = ColliderShape::Circle;
+    s.count = 1;
+    s.v[0] = centre;
+    s.radius = radius > 0 ? radius : 0;
+    return s;
+}
+
+Shape placeShape(ColliderShape kind, Vec2 offset, Vec2 size, float radius, const Affine& m) {
+    Shape s;
+    s.kind = kind;
+    const float sx = std::sqrt(m.a * m.a + m.b * m.b);  // world length of the local x unit
+    const float sy = std::sqrt(m.c * m.c + m.d * m.d);
+    const b2Vec2 centre = toB2(m.apply({offset.x, offset.y, 0}));
+    switch (kind) {
+        case ColliderShape::Circle: {
+            const float r = radius * std::max(sx, sy);
+            if (!(r > 0)) return s;
+            s.count = 1;
+            s.v[0] = centre;
+            s.radius = r;
+            return s;
+        }
+        case ColliderShape::Box: {
+            const float hx = std::fabs(size.x) * 0.5f, hy = std::fabs(size.y) * 0.5f;
+            if (!(hx * sx > kTiny && hy * sy > kTiny && std::fabs(m.det()) * hx * hy > kTiny * kTiny)) return s;
+            const Vec2 local[4] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
+            for (int i = 0; i < 4; ++i) s.v[i] = toB2(m.apply({offset.x + local[i].x, offset.y + local[i].y, 0}));
+            if (m.det() < 0) {  // a mirrored object turns the corners clockwise
+                std::swap(s.v[1], s.v[3]);
+            }
+            s.count = 4;
+            return s;
+        }
+        case ColliderShape::Capsule: {
+            // The axis runs along the longer side after scaling; the caps are half circles
+            // of the shorter side.
+            const float w = std::fabs(size.x) * sx, h = std::fabs(size.y) * sy;
+            const bool vertical = h >= w;
+            const float r = std::min(w, h) * 0.5f;
+            if (!(r > 0)) return s;
+            const float half = std::max(w, h) * 0.5f - r;
+            s.radius = r;
+            if (half <= kTiny) {
+                s.count = 1;
+                s.v[0] = centre;
+                return s;
+            }
+            b2Vec2 axis = vertical ? b2Vec2(m.c, m.d) : b2Vec2(m.a, m.b);
+            axis.Normalize();
+            s.count = 2;
+            s.v[0] = centre - half * axis;
+            s.v[1] = centre + half * axis;
+            return s;
+        }
+    }
+    return s;
+}
+
+namespace {
+Affine localMatrixOf(const Object& o) {
+    const Vec3 t = o.localPosition(), s = o.localScale();
+    if (o.localRotation() == 0) return {s.x, 0, 0, s.y, t.x, t.y, t.z};
+    return o.localMatrix();
+}
+}  // namespace
+
+Affine worldMatrixOf(const Object& o) {
+    Affine m = localMatrixOf(o);
+    for (const Object* p = o.parent(); p; p = p->parent()) m = localMatrixOf(*p) * m;
+    return m;
+}
+
+Shape worldShape(const Collider& c) {
+    return placeShape(c.shape, c.offset, c.size, c.radius, worldMatrixOf(c.object()));
+}
+
+bool overlap(const Shape& a, const Shape& b) {
+    if (a.empty() || b.empty()) return false;
+    if (a.count == 1 && b.count == 1) {
+        const float r = a.radius + b.radius;
+        return b2DistanceSquared(a.v[0], b.v[0]) <= r * r;
+    }
+    b2DistanceInput in;
+    in.proxyA = a.proxy();
+    in.proxyB = b.proxy();
+    in.transformA = in.transformB = identity();
+    in.useRadii = false;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput out;
+    b2Distance(&out, &cache, &in);
+    return out.distance <= a.radius + b.radius + 10.0f * b2_epsilon;
+}
+
+b2Vec2 nearestPoint(const Shape& s, b2Vec2 p) {
+    if (s.empty()) return p;
+    b2Vec2 core;
+    float d;
+    if (s.count == 1) {
+        core = s.v[0];
+        d = b2Distance(p, core);
+    } else {
+        b2DistanceInput in;
+        in.proxyA = s.proxy();
+        in.proxyB.Set(&p, 1, 0);
+        in.transformA = in.transformB = identity();
+        in.useRadii = false;
+        b2SimplexCache cache;
+        cache.count = 0;
+        b2DistanceOutput out;
+        b2Distance(&out, &cache, &in);
+        core = out.pointA;
+        d = out.distance;
+    }
+    if (d <= s.radius) return p;
+    return core + (s.radius / d) * (p - core);
+}
+
+namespace {
+bool rayCastNear(const Shape& s, b2Vec2 p1, b2Vec2 p2, float* fraction) {
+    if (b2DistanceSquared(p1, p2) <= 0) return false;
+    b2RayCastInput in;
+    in.p1 = p1;
+    in.p2 = p2;
+    in.maxFraction = 1;
+    if (s.kind == ColliderShape::Box) return polygonRay(s.v, in, fraction);
+    if (s.count == 1) return circleRay(s.v[0], s.radius, in, fraction);
+    // A capsule: its two end circles and the rectangle between them; the first entry wins.
+    b2Vec2 dir = s.v[1] - s.v[0];
+    dir.Normalize();
+    const b2Vec2 n = s.radius * b2Vec2(-dir.y, dir.x);
+    const b2Vec2 body[4] = {s.v[0] - n, s.v[1] - n, s.v[1] + n, s.v[0] + n};
+    bool hit = false;
+    float best = 1, f;
+    if (circleRay(s.v[0], s.radius, in, &f) && f <= best) { best = f; hit = true; }
+    if (circleRay(s.v[1], s.radius, in, &f) && f <= best) { best = f; hit = true; }
+    if (polygonRay(body, in, &f) && f <= best) { best = f; hit = true; }
+    if (hit) *fraction = best;
+    return hit;
+}
+}  // namespace
+
+// Box2D's ray tests lose precision with the ray's distance from the shape (a circle's test
+// subtracts squares of it), so a far ray starts over near the shape, at a box around it.
+bool rayCast(const Shape& s, b2Vec2 p1, b2Vec2 p2, float* fraction) {
+    if (s.empty() || b2DistanceSquared(p1, p2) <= 0) return false;
+    b2AABB box = s.bounds();
+    const b2Vec2 ext = box.GetExtents();
+    const float margin = std::max(ext.x, ext.y) + 1e-3f;
+    box.lowerBound -= b2Vec2(margin, margin);
+    box.upperBound += b2Vec2(margin, margin);
+    if (box.Contains(b2AABB{p1, p1})) return rayCastNear(s, p1, p2, fraction);
+    b2RayCastInput in;
+    in.p1 = p1;
+    in.p2 = p2;
+    in.maxFraction = 1;
+    b2RayCastOutput entry;
+    if (!box.RayCast(&entry, in)) return false;
+    const float t0 = entry.fraction;
+    float f;
+    if (!rayCastNear(s, p1 + t0 * (p2 - p1), p2, &f)) return false;
+    *fraction = t0 + f * (1 - t0);
+    return true;
+}
+
+bool circleCast(const Shape& s, b2Vec2 from, float radius, b2Vec2 translation, float* fraction, b2Vec2* point) {
+    if (s.empty() || translation.LengthSquared() <= 0) return false;
+    b2ShapeCastInput in;
+    in.proxyA = s.proxy();
+    in.proxyB.Set(&from, 1, radius > 0 ? radius : 0);
+    in.transformA = in.transformB = identity();
+    in.translationB = translation;
+    b2ShapeCastOutput out;
+    if (!b2ShapeCast(&out, &in)) return false;
+    *fraction = out.lambda;
+    // Box2D's own point sits on a skin around the shape; the point on the shape itself is the
+    // one nearest the circle's centre at contact.
+    *point = nearestPoint(s, from + out.lambda * translation);
+    return true;
+}
+
+}  // namespace eng::collision

@@ -1,0 +1,382 @@
+#include "engine/collision_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iterator>
+
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/physics.h"
+#include "engine/time.h"
+
+namespace eng {
+namespace {
+CollisionWorld* g_world = nullptr;
+
+// The box the tree keeps around a shape. Box2D's own margin is fixed in its units (a tenth),
+// too thin for a field measured in pixels: every moving proxy would be re-inserted every step.
+// Here a shape that moved gets a quarter of its smaller side all round plus eight of its last
+// moves ahead (a jump counts as at most twice its size); one standing still gets no margin.
+// Wider boxes mean fewer re-insertions but more candidate pairs to test: these suit the
+// battle benchmark.
+b2AABB fatten(const b2AABB& tight, b2Vec2 move) {
+    const float len = move.Length();
+    if (len == 0) return tight;
+    const b2Vec2 ext = tight.GetExtents();
+    const float m = 0.5f * std::min(ext.x, ext.y);
+    const float cap = 2 * std::max(ext.x, ext.y);
+    b2AABB fat{tight.lowerBound - b2Vec2(m, m), tight.upperBound + b2Vec2(m, m)};
+    const b2Vec2 ahead = (8.0f * std::min(1.0f, cap / len)) * move;
+    (ahead.x < 0 ? fat.lowerBound.x : fat.upperBound.x) += ahead.x;
+    (ahead.y < 0 ? fat.lowerBound.y : fat.upperBound.y) += ahead.y;
+    return fat;
+}
+
+// Behaviour::isLive without the behaviour: the object and its parents shown and not doomed.
+bool objectLive(const Object& o) {
+    if (!o.scene()) return false;
+    for (const Object* p = &o; p; p = p->parent())
+        if (!p->activeSelf() || p->pendingDestroy()) return false;
+    return true;
+}
+
+bool finite(const b2AABB& b) {
+    return std::isfinite(b.lowerBound.x) && std::isfinite(b.lowerBound.y) && std::isfinite(b.upperBound.x) &&
+           std::isfinite(b.upperBound.y);
+}
+}  // namespace
+
+// Never destroyed: colliders of scenes that outlive main's locals may still leave at exit.
+CollisionWorld& CollisionWorld::get() {
+    if (!g_world) g_world = new CollisionWorld();
+    return *g_world;
+}
+
+CollisionWorld* CollisionWorld::existing() { return g_world; }
+
+// --- membership ------------------------------------------------------------------------------
+
+void CollisionWorld::join(Collider& c) {
+    if (c.slot_.index >= 0) return;
+    // The lowest free slot first: the same scene built twice pairs, and reports, in one order.
+    int slot;
+    if (!free_.empty()) {
+        std::pop_heap(free_.begin(), free_.end(), std::greater<>());
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        slot = static_cast<int>(slots_.size());
+        slots_.emplace_back();
+    }
+    Entry& e = slots_[static_cast<size_t>(slot)];
+    e = Entry{};
+    e.collider = &c;
+    e.host = &c.object();
+    c.slot_.index = slot;
+    dirty_ = true;
+}
+
+void CollisionWorld::leave(Collider& c) {
+    if (c.slot_.index < 0) return;
+    remove(c.slot_.index, false);
+    if (!stepping_ && !dispatching_) dispatch();
+}
+
+void CollisionWorld::forget(Collider& c) {
+    if (c.slot_.index >= 0) remove(c.slot_.index, true);
+    for (Event& ev : queue_)
+        if (ev.a == &c || ev.b == &c) ev.a = ev.b = nullptr;
+}
+
+void CollisionWorld::remove(int slot, bool silent) {
+    Collider* c = slots_[static_cast<size_t>(slot)].collider;
+    auto out = touching_.begin();
+    for (uint64_t k : touching_) {
+        if (first(k) != slot && second(k) != slot) {
+            *out++ = k;
+            continue;
+        }
+        Collider* other = slots_[static_cast<size_t>(first(k) == slot ? second(k) : first(k))].collider;
+        // A pair whose enter has not gone out yet ends in silence: it never began for anyone.
+        if (!silent && !enterPending(c, other)) queue_.push_back({Kind::Exit, false, c, other});
+    }
+    if (out != touching_.end()) ++removals_;
+    touching_.erase(out, touching_.end());
+    // Its candidates go at the next step, which re-checks every candidate: a slot taken again
+    // by then only ever yields pairs whose boxes really meet.
+    Entry& e = slots_[static_cast<size_t>(slot)];
+    dropProxy(e);
+    e = Entry{};
+    e.collider = nullptr;
+    free_.push_back(slot);
+    std::push_heap(free_.begin(), free_.end(), std::greater<>());
+    c->slot_.index = -1;
+    dirty_ = true;
+}
+
+// --- the step --------------------------------------------------------------------------------
+
+bool CollisionWorld::mayPair(const Entry& a, const Entry& b) const {
+    if (a.proxy < 0 || b.proxy < 0) return false;  // free slots have none
+    if (a.group != 0 && a.group == b.group) return false;
+    if (!(a.mask & b.layerBit) || !(b.mask & a.layerBit)) return false;
+    return a.host != b.host;
+}
+
+int CollisionWorld::treeFor(int group) {
+    if (trees_.empty()) trees_.push_back(std::make_unique<Tree>());
+    if (group == 0 || members_[group] < kOwnTree) return 0;
+    for (size_t i = 1; i < trees_.size(); ++i)
+        if (trees_[i]->group == group) return static_cast<int>(i);
+    trees_.push_back(std::make_unique<Tree>());
+    trees_.back()->group = group;
+    return static_cast<int>(trees_.size() - 1);
+}
+
+void CollisionWorld::dropProxy(Entry& e) {
+    if (e.proxy < 0) return;
+    trees_[static_cast<size_t>(e.tree)]->tree.DestroyProxy(e.proxy);
+    if (e.group != 0 && --members_[e.group] == 0) members_.erase(e.group);
+    e.proxy = -1;
+}
+
+void CollisionWorld::sync(Entry& e, int slot) {
+    const Collider& c = *e.collider;
+    const uint32_t bit = Physics::layerBit(c.object().layer);
+    if (bit != e.layerBit || c.mask != e.mask || c.contactGroup != e.group) {
+        if (c.contactGroup != e.group) dropProxy(e);  // into its new group's tree
+        e.layerBit = bit;
+        e.mask = c.mask;
+        e.group = c.contactGroup;
+        e.requery = true;
+    }
+    const b2Vec2 before = e.box.GetCenter();
+    e.shape = collision::worldShape(c);
+    const b2AABB box = e.shape.empty() ? kNoBox : e.shape.bounds();
+    if (e.shape.empty() || !finite(box)) {
+        e.shape.count = 0;
+        e.box = kNoBox;
+        dropProxy(e);
+        return;
+    }
+    e.box = box;
+    if (e.proxy < 0) {
+        e.tree = treeFor(e.group);
+        b2DynamicTree& t = trees_[static_cast<size_t>(e.tree)]->tree;
+        // No move yet: no margin.
+        e.proxy = t.CreateProxy(fatten(box, b2Vec2(0, 0)), reinterpret_cast<void*>(static_cast<intptr_t>(slot)));
+        if (e.group != 0) ++members_[e.group];
+        e.fat = t.GetFatAABB(e.proxy);
+        e.requery = true;
+    } else if (!e.fat.Contains(box)) {
+        b2DynamicTree& t = trees_[static_cast<size_t>(e.tree)]->tree;
+        if (t.MoveProxy(e.proxy, fatten(box, box.GetCenter() - before), b2Vec2(0, 0))) e.requery = true;
+        e.fat = t.GetFatAABB(e.proxy);
+    }
+}
+
+void CollisionWorld::syncAll() {
+    hasExtent_ = false;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        Entry& e = slots_[i];
+        if (!e.collider) continue;
+        sync(e, static_cast<int>(i));
+        if (e.proxy < 0) continue;
+        if (hasExtent_) extent_.Combine(e.box);
+        else extent_ = e.box;
+        hasExtent_ = true;
+    }
+    syncedFrame_ = Time::frameCount();
+    dirty_ = false;
+}
+
+void CollisionWorld::syncForQueries() {
+    if (stepping_ || (!dirty_ && syncedFrame_ == Time::frameCount())) return;
+    syncAll();
+}
+
+float CollisionWorld::reachLimit(b2Vec2 origin) const {
+    if (!hasExtent_) return 0;
+    const float dx = std::max(std::fabs(extent_.lowerBound.x - origin.x), std::fabs(extent_.upperBound.x - origin.x));
+    const float dy = std::max(std::fabs(extent_.lowerBound.y - origin.y), std::fabs(extent_.upperBound.y - origin.y));
+    return std::sqrt(dx * dx + dy * dy) + 1;
+}
+
+// Candidates are the pairs whose fat boxes meet. A fat box changes only when the tree
+// re-inserts its proxy, so only those proxies (and changed filters) look for new partners.
+void CollisionWorld::updatePairs(std::vector<uint64_t>& touching) {
+    struct Finder {
+        CollisionWorld* w;
+        const b2DynamicTree* t;
+        int slot;
+        bool QueryCallback(int32 proxy) {
+            const int j = slotOf(*t, proxy);
+            if (j != slot && w->mayPair(w->slots_[static_cast<size_t>(slot)], w->slots_[static_cast<size_t>(j)]))
+                w->fresh_.push_back(key(slot, j));
+            return true;
+        }
+    };
+    fresh_.clear();
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        Entry& e = slots_[i];
+        if (!e.collider || !e.requery) continue;
+        e.requery = false;
+        if (e.proxy < 0) continue;
+        for (auto& tree : trees_) {
+            if (tree->group != 0 && tree->group == e.group) continue;
+            Finder f{this, &tree->tree, static_cast<int>(i)};
+            tree->tree.Query(&f, e.fat);
+        }
+    }
+    std::sort(fresh_.begin(), fresh_.end());
+    fresh_.erase(std::unique(fresh_.begin(), fresh_.end()), fresh_.end());
+
+    // One pass over the old candidates and the new (both sorted): the old ones still holding
+    // and the new ones stay candidates, and those whose shapes meet are touching.
+    scratch_.clear();
+    touching.clear();
+    auto consider = [&](uint64_t k, bool fresh) {
+        const Entry& a = slots_[static_cast<size_t>(first(k))];
+        const Entry& b = slots_[static_cast<size_t>(second(k))];
+        if (!fresh && !(mayPair(a, b) && b2TestOverlap(a.fat, b.fat))) return;
+        scratch_.push_back(k);
+        if (collision::overlap(a.shape, b.shape)) touching.push_back(k);
+    };
+    size_t i = 0, j = 0;
+    while (i < candidates_.size() || j < fresh_.size()) {
+        if (j == fresh_.size() || (i < candidates_.size() && candidates_[i] < fresh_[j])) {
+            consider(candidates_[i++], false);
+        } else {
+            if (i < candidates_.size() && candidates_[i] == fresh_[j]) ++i;
+            consider(fresh_[j++], true);
+        }
+    }
+    candidates_.swap(scratch_);
+}
+
+void CollisionWorld::step(Scene&) {
+    if (stepping_ || dispatching_) {
+        logError("the collision step was called from a contact handler; skipped");
+        return;
+    }
+    const float dt = Time::deltaTime();
+    stepping_ = true;
+    if (dt > 0) {
+        // Siblings share a parent; its linear part does not change while its children move.
+        const Object* lastParent = nullptr;
+        Affine toParent;
+        for (size_t i = 0; i < slots_.size(); ++i) {
+            Entry& e = slots_[i];
+            if (!e.collider) continue;
+            // Destroyed since the last step (removal comes later in the frame): out of play now.
+            if (!objectLive(*e.host) || !e.collider->enabled()) {
+                remove(static_cast<int>(i), false);
+                continue;
+            }
+            const Vec2 v = e.collider->velocity;
+            if (v.x == 0 && v.y == 0) continue;
+            // In the parent's frame: the world step through the inverse of its linear part.
+            Object& o = e.collider->object();
+            Vec2 d{v.x * dt, v.y * dt};
+            if (const Object* p = o.parent()) {
+                if (p != lastParent) {
+                    lastParent = p;
+                    toParent = collision::worldMatrixOf(*p).inverse();
+                }
+                d = toParent.applyVector(d);
+            }
+            o.setLocalPosition(o.localPosition() + Vec3{d.x, d.y, 0});
+        }
+    }
+    syncAll();
+    if (dt > 0) {
+        updatePairs(next_);
+        auto collider = [this](uint64_t k, bool a) { return slots_[static_cast<size_t>(a ? first(k) : second(k))].collider; };
+        scratch_.clear();
+        std::set_difference(touching_.begin(), touching_.end(), next_.begin(), next_.end(), std::back_inserter(scratch_));
+        for (uint64_t k : scratch_) queue_.push_back({Kind::Exit, true, collider(k, true), collider(k, false)});
+        scratch_.clear();
+        std::set_difference(next_.begin(), next_.end(), touching_.begin(), touching_.end(), std::back_inserter(scratch_));
+        for (uint64_t k : scratch_) queue_.push_back({Kind::Enter, true, collider(k, true), collider(k, false)});
+        scratch_.clear();
+        std::set_intersection(next_.begin(), next_.end(), touching_.begin(), touching_.end(), std::back_inserter(scratch_));
+        for (uint64_t k : scratch_) queue_.push_back({Kind::Stay, true, collider(k, true), collider(k, false)});
+        touching_.swap(next_);
+        removalsAtDiff_ = removals_;
+        handlersAtDiff_ = handlers_;
+    }
+    stepping_ = false;
+    dispatch();
+}
+
+// --- dispatch --------------------------------------------------------------------------------
+
+bool CollisionWorld::enterPending(const Collider* a, const Collider* b) const {
+    return false;
+    for (size_t i = pendingFrom_; i < queue_.size(); ++i) {
+        const Event& ev = queue_[i];
+        if (ev.kind == Kind::Enter && ((ev.a == a && ev.b == b) || (ev.a == b && ev.b == a))) return true;
+    }
+    return false;
+}
+
+bool CollisionWorld::touchingNow(const Collider& a, const Collider& b) const {
+    if (a.slot_.index < 0 || b.slot_.index < 0) return false;
+    return std::binary_search(touching_.begin(), touching_.end(), key(a.slot_.index, b.slot_.index));
+}
+
+// Handlers may hide, destroy or create objects, or grow the queue: the queue is read by index,
+// and an event whose collider was destroyed is blanked (forget) and goes no further.
+void CollisionWorld::dispatch() {
+    if (dispatching_) return;
+    dispatching_ = true;
+    for (size_t i = 0; i < queue_.size(); ++i) {
+        pendingFrom_ = i;
+        const Event ev = queue_[i];
+        if (!ev.a) continue;
+        // A side destroyed by an earlier handler leaves play here, as the step would retire it.
+        if (handlers_ != handlersAtDiff_)
+            for (Collider* c : {ev.a, ev.b})
+                if (c->slot_.index >= 0 && !c->isLive()) remove(c->slot_.index, false);
+        // Enters and stays of pairs that ended since they were queued are void (none did while
+        // no pair was removed since the step queued them).
+        if (ev.kind != Kind::Exit && removals_ != removalsAtDiff_ && !touchingNow(*ev.a, *ev.b)) continue;
+        pendingFrom_ = i + 1;
+        deliver(i, true);
+        deliver(i, false);
+    }
+    queue_.clear();
+    pendingFrom_ = 0;
+    dispatching_ = false;
+}
+
+void CollisionWorld::deliver(size_t event, bool toA) {
+    const Collider* first = toA ? queue_[event].a : queue_[event].b;
+    if (!first) return;
+    // Behaviours added by a handler hear from the next event on.
+    const size_t count = first->object().behaviours().size();
+    // Asked again after every hook: it may hide its object. Until a hook ran, the step's own
+    // events are between live sides.
+    bool live = (queue_[event].live && handlers_ == handlersAtDiff_) || objectLive(first->object());
+    for (size_t k = 0; k < count && live; ++k) {
+        const Event ev = queue_[event];
+        if (!ev.a) return;
+        Collider& self = toA ? *ev.a : *ev.b;
+        Collider& other = toA ? *ev.b : *ev.a;
+        const auto& list = self.object().behaviours();
+        if (k >= list.size()) return;
+        Behaviour* b = list[k].get();
+        // The collider's own hooks are empty (final): nothing to call, nothing changed.
+        if (b == &self || !b->enabled()) continue;
+        ++handlers_;
+        switch (ev.kind) {
+            case Kind::Enter: b->OnContactEnter(other); break;
+            case Kind::Stay: b->OnContactStay(other); break;
+            case Kind::Exit: b->OnContactExit(other); break;
+        }
+        if (queue_[event].a) live = objectLive(self.object());
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,176 @@
+#pragma once
+// The collision world behind Physics: every live collider, its proxy in the broad phase, the
+// touching pairs of the last step and the contact events waiting for dispatch.
+// Internal to the collision module; game code talks to Physics and Collider.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <box2d/b2_dynamic_tree.h>
+
+#include "engine/collider.h"
+#include "engine/collision_shape.h"
+
+namespace eng {
+
+class Scene;
+
+class CollisionWorld {
+public:
+    static CollisionWorld& get();
+    static CollisionWorld* existing();  // nullptr before the first collider showed
+
+    // Collider lifetime, from the collider's hooks.
+    void join(Collider& c);    // shown: pairs from the next step on
+    void leave(Collider& c);   // hidden or disabled: its contacts end now
+    void forget(Collider& c);  // destroyed: dropped without events
+
+    void step(Scene& scene);
+
+    // Brings the proxies up to where the colliders stand, once per frame (casts call it).
+    void syncForQueries();
+    // Live colliders whose broad-phase box meets `box` and whose layer is in `mask`.
+    template <class Fn>
+    void query(const b2AABB& box, LayerMask mask, Fn&& fn);
+    // The same along the segment p1 -> p2; fn(slot, maxFraction) returns the fraction the
+    // segment is clipped to in this walk (its nearest hit so far).
+    template <class Fn>
+    void rayQuery(b2Vec2 p1, b2Vec2 p2, LayerMask mask, Fn&& fn);
+    const collision::Shape& shapeOf(int slot) const { return slots_[static_cast<size_t>(slot)].shape; }
+    Collider* colliderOf(int slot) const { return slots_[static_cast<size_t>(slot)].collider; }
+
+    // The farthest a cast from `origin` can usefully reach: past every collider. A cast's
+    // precision is relative to its length, so an endless one is cut here.
+    float reachLimit(b2Vec2 origin) const;
+
+    // Counts for tests and benchmarks.
+    size_t liveCount() const { return slots_.size() - free_.size(); }
+    size_t touchingCount() const { return touching_.size(); }
+
+private:
+    enum class Kind : uint8_t { Enter, Stay, Exit };
+    // Box2D's vectors start unset, b2AABB{} included.
+    static inline const b2AABB kNoBox{b2Vec2(0, 0), b2Vec2(0, 0)};
+    // What the pair tests read comes first, within one cache line for a circle.
+    struct Entry {
+        const Object* host = nullptr;
+        int proxy = -1;                // in its tree; -1 while the shape is empty
+        int group = 0;
+        LayerMask mask = 0;
+        uint32_t layerBit = 0;
+        b2AABB fat = kNoBox;           // the box the tree holds for it
+        collision::Shape shape;
+        b2AABB box = kNoBox;           // around the shape
+        Collider* collider = nullptr;  // nullptr: a free slot
+        int tree = -1;                 // the tree of its contact group
+        bool requery = true;           // its fat box or its filter changed: look for new candidates
+    };
+    // A crowd of one contact group gets a tree of its own: a collider looks for partners in
+    // every tree but its own group's, so a crowd of enemies never walks through itself. Group 0
+    // and small groups share the first tree. Where a proxy sits only saves time; the filters
+    // decide the pairs.
+    struct Tree {
+        int group = 0;  // 0: the shared tree
+        b2DynamicTree tree;
+    };
+    static constexpr int kOwnTree = 16;  // proxies a group has before its next ones move out
+    struct Event {
+        Kind kind;
+        bool live;    // both sides were live when the step queued it
+        Collider* a;  // both nullptr once one side was destroyed
+        Collider* b;
+    };
+
+    static uint64_t key(int i, int j) {
+        if (i > j) std::swap(i, j);
+        return (static_cast<uint64_t>(static_cast<uint32_t>(i)) << 32) | static_cast<uint32_t>(j);
+    }
+    static int first(uint64_t k) { return static_cast<int>(k >> 32); }
+    static int second(uint64_t k) { return static_cast<int>(k & 0xffffffffu); }
+
+    bool mayPair(const Entry& a, const Entry& b) const;
+    void sync(Entry& e, int slot);
+    int treeFor(int group);
+    void dropProxy(Entry& e);
+    static int slotOf(const b2DynamicTree& t, int32 proxy) {
+        return static_cast<int>(reinterpret_cast<intptr_t>(t.GetUserData(proxy)));
+    }
+    void syncAll();
+    // New candidates from the proxies that moved in their tree, old ones re-checked, and the
+    // pairs among them whose shapes meet.
+    void updatePairs(std::vector<uint64_t>& touching);
+    // Drops the slot's pairs (queuing exits unless `silent`), its proxy and the slot itself.
+    void remove(int slot, bool silent);
+    bool enterPending(const Collider* a, const Collider* b) const;
+    bool touchingNow(const Collider& a, const Collider& b) const;
+    void dispatch();
+    void deliver(size_t event, bool toA);
+
+    std::vector<Entry> slots_;
+    std::vector<int> free_;
+    std::vector<std::unique_ptr<Tree>> trees_;
+    std::unordered_map<int, int> members_;  // proxies in the trees, by contact group
+    std::vector<uint64_t> candidates_;  // pairs whose fat boxes meet, filters passed; sorted
+    std::vector<uint64_t> touching_;    // pairs touching at the last step; sorted
+    std::vector<uint64_t> scratch_, fresh_, next_;
+    std::vector<Event> queue_;
+    size_t pendingFrom_ = 0;  // while dispatching: the first event not yet begun
+    uint64_t removals_ = 0;        // pairs ended outside the step's diff, counted
+    uint64_t removalsAtDiff_ = 0;  // ...when the step queued its events
+    uint64_t handlers_ = 0;        // contact hooks run, counted
+    uint64_t handlersAtDiff_ = 0;  // ...when the step queued its events
+    bool stepping_ = false;
+    bool dispatching_ = false;
+    b2AABB extent_ = kNoBox;  // around every synced shape
+    bool hasExtent_ = false;
+    uint64_t syncedFrame_ = ~0ull;
+    bool dirty_ = true;
+};
+
+template <class Fn>
+void CollisionWorld::query(const b2AABB& box, LayerMask mask, Fn&& fn) {
+    struct Visitor {
+        CollisionWorld* w;
+        const b2DynamicTree* t;
+        LayerMask mask;
+        Fn* fn;
+        bool QueryCallback(int32 proxy) {
+            const int slot = slotOf(*t, proxy);
+            const Entry& e = w->slots_[static_cast<size_t>(slot)];
+            if (e.collider && (e.layerBit & mask) && e.collider->isLive()) (*fn)(slot);
+            return true;
+        }
+    };
+    for (auto& tree : trees_) {
+        Visitor v{this, &tree->tree, mask, &fn};
+        tree->tree.Query(&v, box);
+    }
+}
+
+template <class Fn>
+void CollisionWorld::rayQuery(b2Vec2 p1, b2Vec2 p2, LayerMask mask, Fn&& fn) {
+    struct Visitor {
+        CollisionWorld* w;
+        const b2DynamicTree* t;
+        LayerMask mask;
+        Fn* fn;
+        float RayCastCallback(const b2RayCastInput& in, int32 proxy) {
+            const int slot = slotOf(*t, proxy);
+            const Entry& e = w->slots_[static_cast<size_t>(slot)];
+            if (!e.collider || !(e.layerBit & mask) || !e.collider->isLive()) return in.maxFraction;
+            return (*fn)(slot, in.maxFraction);
+        }
+    };
+    b2RayCastInput in;
+    in.p1 = p1;
+    in.p2 = p2;
+    in.maxFraction = 1;
+    // Each tree is walked with the whole segment; fn keeps the nearest hit across them.
+    for (auto& tree : trees_) {
+        Visitor v{this, &tree->tree, mask, &fn};
+        tree->tree.RayCast(&v, in);
+    }
+}
+
+}  // namespace eng

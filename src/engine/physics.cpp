@@ -1,0 +1,123 @@
+#include "engine/physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/collision_shape.h"
+#include "engine/collision_world.h"
+#include "engine/engine.h"
+
+namespace eng {
+namespace {
+
+struct LayerName {
+    std::string_view name;
+    int index;
+};
+constexpr LayerName kLayers[] = {{"Default", 0}, {"bolck", 8}};
+
+b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
+Vec2 toVec(b2Vec2 v) { return {v.x, v.y}; }
+
+// The unit direction and the reach of a cast; reach 0 for a zero or unusable direction.
+std::pair<b2Vec2, float> sweep(const CollisionWorld& w, b2Vec2 origin, float extra, Vec2 direction, float distance) {
+    const float len = direction.length();
+    if (!(len > 0) || !std::isfinite(len) || !(distance > 0)) return {b2Vec2(0, 0), 0.0f};
+    return {b2Vec2(direction.x / len, direction.y / len), std::min(distance, w.reachLimit(origin) + extra)};
+}
+
+// The collider the probe starts in; the lowest slot among several, so the answer is stable.
+int startsInside(CollisionWorld& w, const collision::Shape& probe, LayerMask mask) {
+    int best = -1;
+    w.query(probe.bounds(), mask, [&](int slot) {
+        if ((best < 0 || slot < best) && collision::overlap(probe, w.shapeOf(slot))) best = slot;
+    });
+    return best;
+}
+
+bool nearer(float f, int slot, float bestF, int bestSlot) {
+    return bestSlot < 0 || f < bestF || (f == bestF && slot < bestSlot);
+}
+
+}  // namespace
+
+void Physics::install() {
+    Engine::setPhysicsStep([](Scene& s) { Physics::step(s); });
+}
+
+void Physics::step(Scene& scene) { CollisionWorld::get().step(scene); }
+
+int Physics::layerIndex(std::string_view name) {
+    for (const LayerName& l : kLayers)
+        if (l.name == name) return l.index;
+    return -1;
+}
+
+CastHit Physics::raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
+    CollisionWorld& w = CollisionWorld::get();
+    w.syncForQueries();
+    const b2Vec2 o = toB2(origin);
+    if (const int in = startsInside(w, collision::circle(o, 0), mask); in >= 0) return {w.colliderOf(in), origin, 0};
+    const auto [dir, reach] = sweep(w, o, 0, direction, distance);
+    if (reach <= 0) return {};
+    const b2Vec2 end = o + reach * dir;
+    int best = -1;
+    float bestF = 1;
+    w.rayQuery(o, end, mask, [&](int slot, float maxFraction) {
+        float f;
+        if (collision::rayCast(w.shapeOf(slot), o, end, &f) && nearer(f, slot, bestF, best)) {
+            best = slot;
+            bestF = f;
+        }
+        return best >= 0 ? std::max(bestF, 1e-9f) : maxFraction;  // 0 would stop the walk
+    });
+    if (best < 0) return {};
+    return {w.colliderOf(best), toVec(o + (bestF * reach) * dir), bestF * reach};
+}
+
+CastHit Physics::circleCast(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask) {
+    CollisionWorld& w = CollisionWorld::get();
+    w.syncForQueries();
+    const b2Vec2 o = toB2(origin);
+    radius = radius > 0 ? radius : 0;
+    const collision::Shape start = collision::circle(o, radius);
+    if (const int in = startsInside(w, start, mask); in >= 0)
+        return {w.colliderOf(in), toVec(collision::nearestPoint(w.shapeOf(in), o)), 0};
+    const auto [dir, reach] = sweep(w, o, radius, direction, distance);
+    if (reach <= 0) return {};
+    const b2Vec2 move = reach * dir;
+    b2AABB swept;
+    swept.Combine(start.bounds(), collision::circle(o + move, radius).bounds());
+    int best = -1;
+    float bestF = 1;
+    b2Vec2 bestPoint(0, 0);
+    w.query(swept, mask, [&](int slot) {
+        float f;
+        b2Vec2 p;
+        if (collision::circleCast(w.shapeOf(slot), o, radius, move, &f, &p) && nearer(f, slot, bestF, best)) {
+            best = slot;
+            bestF = f;
+            bestPoint = p;
+        }
+    });
+    if (best < 0) return {};
+    return {w.colliderOf(best), toVec(bestPoint), bestF * reach};
+}
+
+std::vector<Collider*> Physics::overlapCircle(Vec2 center, float radius, LayerMask mask) {
+    CollisionWorld& w = CollisionWorld::get();
+    w.syncForQueries();
+    const collision::Shape probe = collision::circle(toB2(center), radius);
+    std::vector<int> slots;
+    w.query(probe.bounds(), mask, [&](int slot) {
+        if (collision::overlap(probe, w.shapeOf(slot))) slots.push_back(slot);
+    });
+    std::sort(slots.begin(), slots.end());
+    std::vector<Collider*> out;
+    out.reserve(slots.size());
+    for (int s : slots) out.push_back(w.colliderOf(s));
+    return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,63 @@
+#pragma once
+// The player's three device settings (music, effects, graphics quality) and how each is
+// applied: the mixer levels, the display resolution and the UI scaling, and the pictures of
+// the two settings panels ("메뉴모음 / 메인설정창" and "게임컨트롤러 / 플레이설정창").
+//
+// The controller inherits this state and supplies the scene root and the sound holders. Each
+// change is also written to the preferences store as it is made: the save pass writes the
+// same keys, but it is held back until the tutorial is over, and a toggle made before then
+// would otherwise be forgotten at the next start.
+#include "ui/sound.h"
+
+namespace eng {
+class Object;
+}
+
+namespace game {
+
+// The resolution the game asked the display for. On desktop the window keeps its size and
+// the canvases scale to it, so this is a record of the request, not an order.
+struct DisplayRequest {
+    int width = 0;
+    int height = 0;
+    bool fullScreen = false;
+};
+
+struct SettingsState {
+    // Stored under the same names in the preferences store.
+    int g_bgm = 0;      // music: 1 on, 0 off (stored default 1)
+    int g_sfx = 0;      // effects: 1 on, 0 off (stored default 1)
+    int g_grapqul = 0;  // graphics quality: 1 low, 2 middle, 3 high (stored default 2)
+    Mixer mixer;        // exposes "배경음" and "환경음"
+
+    // The quality row last applied. Our renderer has neither multisampling nor mipmaps, so
+    // these two only keep what the quality chose.
+    int antiAliasing = 0;  // samples
+    int textureLimit = 0;  // mipmap levels dropped
+    DisplayRequest resolution;
+
+    SettingsState() = default;
+    SettingsState(const SettingsState&) = default;
+    SettingsState& operator=(const SettingsState&) = default;
+    virtual ~SettingsState() = default;
+
+    // Start-up: the three stored values (missing ones take their defaults), then the quality.
+    void ReadSettings();
+    // Toggles, applied at once: the mixer level (once the holders exist), the pictures, the store.
+    void SetBgmSound();
+    void SetSfxSound();
+    // Applies a quality: 1, 2 or 3 picks its row of the table; any other value keeps the
+    // anti-aliasing and texture limit and asks for 1280 pixels.
+    void SetGrapQual(int set);
+    // The check boxes in both panels and the quality buttons of the main panel; a button that
+    // is missing, or has no image, is passed over.
+    void OptionImgRenew();
+
+protected:
+    // From the controller: the root "전체오브젝트" (Allobj), and the sound holders, none
+    // before the data build.
+    virtual eng::Object* SettingsRoot() const = 0;
+    virtual Sound* SettingsSound() const = 0;
+};
+
+}  // namespace game

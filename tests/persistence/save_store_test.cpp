@@ -1,0 +1,311 @@
+// The save file on disk: replaced whole, the save before kept as the backup, damaged files
+// kept aside and never overwritten, and a writer killed at any moment.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "persistence/save_state.h"
+#include "persistence/save_store.h"
+#include "save_fixture.h"
+#include "support/log_capture.h"
+
+using namespace game;
+using savetest::MainFile;
+using savetest::SaveFolder;
+using savetest::Slurp;
+using savetest::Spit;
+
+namespace {
+
+// A small stored table whose first entry says which save it is.
+std::string TableText(const std::string& mark) {
+    SaveTable t;
+    t[0].savedata.emplace_back(0, "mark", mark);
+    return GetStringJson::getsj(t);
+}
+
+std::string MarkOf(const StoredTable& t) { return t[0].savedata.empty() ? "" : t[0].savedata[0].Savevelu; }
+
+TEST(SaveStore, EachWriteKeepsTheSaveBeforeAsBackup) {
+    LogLines log;
+    const std::string dir = savetest::ScratchDir("rotate");
+    SaveStore store;
+    store.Open(dir);
+    StoredTable t;
+    EXPECT_EQ(store.Read(t).source, SaveSource::None);
+    ASSERT_TRUE(store.Write(TableText("A")));
+    EXPECT_EQ(SaveFolder(dir), (std::vector<std::string>{"SaveData.json"}));
+    ASSERT_TRUE(store.Write(TableText("B")));
+    ASSERT_TRUE(store.Write(TableText("C")));
+    EXPECT_EQ(SaveFolder(dir), (std::vector<std::string>{"SaveData.json", "SaveData.json.bak"}));
+    EXPECT_EQ(Slurp(MainFile(dir)), TableText("C"));
+    EXPECT_EQ(Slurp(MainFile(dir) + ".bak"), TableText("B"));
+    EXPECT_EQ(store.writes(), 3);
+}
+
+TEST(SaveStore, NoFileOrAShortOneIsNoSaveAndNothingIsCreated) {
+    LogLines log;
+    struct Case {
+        const char* name;
+        const char* content;  // nullptr: no file
+    };
+    for (const Case& c : {Case{"no file", nullptr}, Case{"empty", ""}, Case{"nine bytes", "[{\"save\":"}}) {
+        const std::string dir = savetest::ScratchDir("none");
+        if (c.content) Spit(MainFile(dir), c.content);
+        const auto before = SaveFolder(dir);
+        SaveStore store;
+        store.Open(dir);
+        StoredTable t;
+        const SaveFileRead r = store.Read(t);
+        EXPECT_EQ(r.source, SaveSource::None) << c.name;
+        EXPECT_FALSE(r.damaged) << c.name;
+        EXPECT_EQ(SaveFolder(dir), before) << c.name;
+        if (c.content) {
+            EXPECT_EQ(Slurp(MainFile(dir)), c.content) << c.name;
+        }
+    }
+}
+
+TEST(SaveStore, BetweenTheTwoRenamesTheNewSaveIsPutInPlaceOrTheBackupRead) {
+    struct Case {
+        const char* name;
+        std::string tmp;
+        const char* mark;
+        SaveSource source;
+    };
+    const Case cases[] = {
+        {"new file whole", TableText("new"), "new", SaveSource::Main},
+        {"new file cut short", TableText("new").substr(0, 30), "old", SaveSource::Backup},
+        {"new file empty", "", "old", SaveSource::Backup},
+    };
+    for (const Case& c : cases) {
+        LogLines log;
+        const std::string dir = savetest::ScratchDir("window");
+        // What a kill between "save → backup" and "new → save" leaves: no main file.
+        Spit(MainFile(dir) + ".bak", TableText("old"));
+        Spit(MainFile(dir) + ".tmp", c.tmp);
+        SaveStore store;
+        store.Open(dir);
+        StoredTable t;
+        const SaveFileRead r = store.Read(t);
+        EXPECT_EQ(r.source, c.source) << c.name;
+        EXPECT_FALSE(r.damaged) << c.name;
+        EXPECT_EQ(MarkOf(t), c.mark) << c.name;
+        // The next save never pushes the only good old copy out.
+        ASSERT_TRUE(store.Write(TableText("next"))) << c.name;
+        EXPECT_EQ(Slurp(MainFile(dir) + ".bak"), TableText(c.source == SaveSource::Main ? "new" : "old")) << c.name;
+        EXPECT_EQ(SaveFolder(dir), (std::vector<std::string>{"SaveData.json", "SaveData.json.bak"})) << c.name;
+    }
+}
+
+TEST(SaveStore, DamagedSavesAreKeptAsideAndTheBackupRead) {
+    const std::string ten = TableText("x");
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* keptAs;
+    };
+    const Case cases[] = {
+        {"not JSON", "ceci n'est pas une sauvegarde", "SaveData.json.notjson"},
+        {"truncated", ten.substr(0, ten.size() / 2), "SaveData.json.notjson"},
+        {"a JSON object", "{\"savedata\":[1,2,3]}", "SaveData.json.badshape"},
+        {"nine groups", "[" + ten.substr(ten.find("{\"savedata\":[]}")), "SaveData.json.badshape"},
+        {"wrong types", "[{\"savedata\":[{\"Saveid\":0,\"Savecode\":5,\"Savevelu\":5}]}" + ten.substr(ten.find(",{\"savedata\":[]}")),
+         "SaveData.json.badshape"},
+    };
+    for (const Case& c : cases) {
+        for (bool withBackup : {true, false}) {
+            LogLines log;
+            const std::string dir = savetest::ScratchDir("damaged");
+            Spit(MainFile(dir), c.text);
+            if (withBackup) Spit(MainFile(dir) + ".bak", TableText("good"));
+            SaveStore store;
+            store.Open(dir);
+            StoredTable t;
+            const SaveFileRead r = store.Read(t);
+            EXPECT_TRUE(r.damaged) << c.name;
+            EXPECT_EQ(r.source, withBackup ? SaveSource::Backup : SaveSource::None) << c.name;
+            EXPECT_EQ(MarkOf(t), withBackup ? "good" : "") << c.name;
+            ASSERT_EQ(r.setAside.size(), 1u) << c.name;
+            EXPECT_EQ(Slurp(r.setAside[0]), c.text) << c.name << ": the original bytes are kept";
+            EXPECT_TRUE(log.contains(c.keptAs)) << c.name;
+
+            // Saving afterwards leaves the kept file alone.
+            ASSERT_TRUE(store.Write(TableText("new"))) << c.name;
+            EXPECT_EQ(Slurp(r.setAside[0]), c.text) << c.name;
+            std::vector<std::string> want = {"SaveData.json"};
+            if (withBackup) want.push_back("SaveData.json.bak");
+            want.push_back(c.keptAs);
+            std::sort(want.begin(), want.end());
+            EXPECT_EQ(SaveFolder(dir), want) << c.name;
+        }
+    }
+}
+
+TEST(SaveStore, BothCopiesDamagedKeepsBothUnderFreeNames) {
+    LogLines log;
+    const std::string dir = savetest::ScratchDir("both");
+    Spit(MainFile(dir), "garbage garbage");
+    Spit(MainFile(dir) + ".bak", "{\"not\":\"a table\"}");
+    Spit(MainFile(dir) + ".notjson", "an older casualty");
+    SaveStore store;
+    store.Open(dir);
+    StoredTable t;
+    const SaveFileRead r = store.Read(t);
+    EXPECT_EQ(r.source, SaveSource::None);
+    EXPECT_EQ(r.setAside, (std::vector<std::string>{MainFile(dir) + ".notjson2", MainFile(dir) + ".bak.badshape"}));
+    EXPECT_EQ(Slurp(MainFile(dir) + ".notjson"), "an older casualty");
+    EXPECT_EQ(Slurp(MainFile(dir) + ".notjson2"), "garbage garbage");
+}
+
+// Makes the folder's entries impossible to rename (or undoes it): by its permissions, or for
+// root, whom those do not bind, by the file system's immutable flag. False when neither works.
+bool FreezeFolder(const std::string& folder, bool frozen) {
+    if (::geteuid() != 0) return ::chmod(folder.c_str(), frozen ? 0555 : 0755) == 0;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = frozen ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+}
+
+TEST(SaveStore, ADamagedSaveThatCannotBeMovedIsNeverOverwritten) {
+    LogLines log;
+    const std::string dir = savetest::ScratchDir("stuck");
+    Spit(MainFile(dir), "garbage garbage");
+    const std::string folder = dir + "/Resources";
+    if (!FreezeFolder(folder, true)) GTEST_SKIP() << "this file system cannot freeze a folder";
+    SaveStore store;
+    store.Open(dir);
+    StoredTable t;
+    const SaveFileRead r = store.Read(t);
+    ASSERT_TRUE(FreezeFolder(folder, false));
+    EXPECT_TRUE(r.damaged);
+    EXPECT_TRUE(r.setAside.empty());
+    EXPECT_FALSE(store.Write(TableText("new")));
+    EXPECT_EQ(Slurp(MainFile(dir)), "garbage garbage");
+    EXPECT_EQ(SaveFolder(dir), (std::vector<std::string>{"SaveData.json"}));
+}
+
+// The whole load through SaveState: the player hears about it, the records come from the
+// backup or start new, and plain absence stays silent.
+TEST(SaveLoad, DamagedSaveTellsThePlayer) {
+    struct Case {
+        const char* name;
+        bool damaged, backup;
+        const char* message;  // nullptr: nothing said
+        int money;
+    };
+    const Case cases[] = {
+        {"damaged, backup good", true, true, kSaveRestoredMessage, 700},
+        {"damaged, no backup", true, false, kSaveLostMessage, 0},
+        {"no save at all", false, false, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        LogLines log;
+        const std::string dir = savetest::ScratchDir("tell");
+        if (c.backup) {
+            savetest::Records old;
+            SaveState s;
+            savetest::Wire(s, old, dir);
+            s.LoadNow();
+            old.player.Setmoney(700);
+            ASSERT_TRUE(s.SaveNow());
+            std::filesystem::rename(MainFile(dir), MainFile(dir) + ".bak");
+        }
+        if (c.damaged) Spit(MainFile(dir), "{\"truncated\":[");
+        savetest::Records r;
+        SaveState s;
+        savetest::Wire(s, r, dir);
+        std::vector<std::string> told;
+        s.savehooks.TellPlayer = [&](const std::string& m) { told.push_back(m); };
+        s.LoadNow();
+        EXPECT_EQ(r.player.Getmoney(), c.money) << c.name;
+        EXPECT_EQ(told, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{}) << c.name;
+        if (!c.damaged && !c.backup) {
+            EXPECT_TRUE(SaveFolder(dir).empty()) << c.name << ": no empty file is made";
+        }
+    }
+}
+
+// A writer killed at random moments: after every kill the next read finds a whole save, the
+// one written last or the one before it, and nothing was set aside as damaged. The child
+// writes two full saves of the game (made by the save pass) in turn, so each round is cheap
+// and the kills land anywhere in the write, the flush and the two renames.
+TEST(SaveStoreKill, AWriterKilledAtAnyMomentLeavesAWholeSave) {
+    LogLines log;
+    const std::string dir = savetest::ScratchDir("kill");
+    savetest::Records r;
+    SaveState s;
+    savetest::Wire(s, r, dir);
+    s.LoadNow();
+    r.player.tutorial = kTutorialFinished;
+    std::array<std::string, 2> saves;
+    for (int n = 0; n < 2; ++n) {
+        r.player.Setmoney(1000 + n);
+        ASSERT_TRUE(s.SaveNow());
+        saves[static_cast<size_t>(n)] = Slurp(MainFile(dir));
+    }
+
+    std::mt19937 rng(20261220);
+    std::uniform_int_distribution<int> delayUs(0, 20000);
+    int completed = 0;  // rounds stopped between the two renames
+    SaveStore store;  // read before each round, as a game starting up would
+    store.Open(dir);
+    StoredTable t;
+    ASSERT_EQ(store.Read(t).source, SaveSource::Main);
+    for (int round = 0; round < 50; ++round) {
+        log.lines.clear();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (size_t n = 0;; ++n) store.Write(saves[n % 2]);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        store.Open(dir);
+        const SaveFileRead got = store.Read(t);
+        ASSERT_EQ(got.source, SaveSource::Main) << "round " << round;
+        ASSERT_FALSE(got.damaged) << "round " << round << ": " << got.why;
+        const std::string read = Slurp(MainFile(dir));
+        ASSERT_TRUE(read == saves[0] || read == saves[1]) << "round " << round;
+        if (std::filesystem::exists(MainFile(dir) + ".bak")) {
+            const std::string backup = Slurp(MainFile(dir) + ".bak");
+            ASSERT_TRUE(backup == saves[0] || backup == saves[1]) << "round " << round;
+        }
+        if (log.contains("was completed")) ++completed;
+    }
+    for (const std::string& name : SaveFolder(dir))
+        EXPECT_TRUE(name == "SaveData.json" || name == "SaveData.json.bak" || name == "SaveData.json.tmp") << name;
+    RecordProperty("replacements_completed", completed);
+
+    // And the game itself reads what is left.
+    savetest::Records back;
+    SaveState load;
+    savetest::Wire(load, back, dir);
+    const SaveLoadResult got = load.LoadNow();
+    EXPECT_EQ(got.values.badValues, 0);
+    EXPECT_TRUE(back.player.Getmoney() == 1000 || back.player.Getmoney() == 1001);
+}
+
+}  // namespace
