@@ -313,7 +313,7 @@ void CollisionWorld::step(Scene&) {
 // --- dispatch --------------------------------------------------------------------------------
 
 bool CollisionWorld::enterPending(const Collider* a, const Collider* b) const {
-    return false;
+    if (!dispatching_) return false;
     for (size_t i = pendingFrom_; i < queue_.size(); ++i) {
         const Event& ev = queue_[i];
         if (ev.kind == Kind::Enter && ((ev.a == a && ev.b == b) || (ev.a == b && ev.b == a))) return true;

@@ -39,7 +39,8 @@ class Physics {
 public:
     // Puts the collision step into the engine's frame (again after each Engine::init).
     static void install();
-    // One collision step over the colliders of the running scene.
+    // One collision step. The world holds the live colliders of the running scene (the engine
+    // runs one scene at a time).
     static void step(Scene& scene);
 
     // Named layers, fixed by the engine: "Default" 0, "bolck" 8 (walls). -1: no such layer.
@@ -50,9 +51,10 @@ public:
     }
 
     // Casts and overlaps see the live colliders whose object layer is in `mask`, where they
-    // stood at this frame's collision step or first query. The direction need not be unit
-    // length; a zero direction (or distance) only finds a collider around the origin. The
-    // nearest hit wins; an infinite distance reaches every collider.
+    // stood at this frame's collision step or first query (a collider shown or hidden since
+    // counts at once). The direction need not be unit length; a zero direction (or distance)
+    // only finds a collider around the origin. The nearest hit wins; an infinite distance
+    // reaches every collider.
     static CastHit raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask = kAllLayers);
     static CastHit circleCast(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask = kAllLayers);
     // Every live collider touching the circle, in no particular order.

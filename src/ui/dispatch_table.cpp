@@ -8,7 +8,10 @@
 #include <string>
 
 #include "core/core_system.h"
+#include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/object.h"
+#include "platform/device.h"
 #include "ui/menu_manager.h"
 
 namespace game {
@@ -24,9 +27,99 @@ void TouchTitle(MenuManager&, CoreSystem& cs, int) {
     cs.AddResultToTime();
 }
 
+// --- shared helpers -----------------------------------------------------------------------------
+
+// Switches on the object at `path` below the scene root; a missing one is skipped.
+void ShowUnderRoot(CoreSystem& cs, const char* path) {
+    if (!cs.Allobj) return;
+    if (eng::Object* o = cs.Allobj->find(path)) o->setActive(true);
+    else eng::logWarn("no \"%s\" under the scene root", path);
+}
+
+// --- main menu ----------------------------------------------------------------------------------
+
+void OpenSettings(MenuManager&, CoreSystem& cs, int) { ShowUnderRoot(cs, "메뉴모음 / 메인설정창"); }
+
+// --- popups -------------------------------------------------------------------------------------
+
+void ClosePopup(MenuManager&, CoreSystem& cs, int) {
+    if (cs.payconfobj) cs.payconfobj->setActive(false);
+}
+
+// --- settings and languages ---------------------------------------------------------------------
+
+void ToggleMusic(MenuManager&, CoreSystem& cs, int) { cs.SetBgmSound(); }
+void ToggleEffects(MenuManager&, CoreSystem& cs, int) { cs.SetSfxSound(); }
+void QualityLow(MenuManager&, CoreSystem& cs, int) { cs.SetGrapQual(1); }
+void QualityMiddle(MenuManager&, CoreSystem& cs, int) { cs.SetGrapQual(2); }
+void QualityHigh(MenuManager&, CoreSystem& cs, int) { cs.SetGrapQual(3); }
+void OpenLanguages(MenuManager&, CoreSystem& cs, int) { ShowUnderRoot(cs, "메뉴모음 / 메인설정창 / 언어창"); }
+
+// The device-language values of the eleven language buttons, in button order.
+void ChangeLanguage(CoreSystem& cs, const char* deviceLanguage) {
+    CoreSystem* self = &cs;
+    cs.LanguageChange(CoreSystem::FindLangeage(deviceLanguage), cs, [self] { self->DataSave(); });
+}
+void LangKorean(MenuManager&, CoreSystem& cs, int) { ChangeLanguage(cs, "ko"); }
+void LangEnglish(MenuManager&, CoreSystem& cs, int) { ChangeLanguage(cs, "en"); }
+void LangChineseSimplified(MenuManager&, CoreSystem& cs, int) { ChangeLanguage(cs, "zh-Hans"); }
+void LangChineseTraditional(MenuManager&, CoreSystem& cs, int) { ChangeLanguage(cs, "zh-Hant"); }
+void LangFrench(MenuManager&, CoreSystem& cs, int) { ChangeLanguage(cs, "fr"); }
+void LangGerman(MenuManager&, CoreSystem& cs, int) { ChangeLanguage(cs, "de"); }
+void LangSpanish(MenuManager&, CoreSystem& cs, int) { ChangeLanguage(cs, "es"); }
+void LangPortuguese(MenuManager&, CoreSystem& cs, int) { ChangeLanguage(cs, "pt"); }
+void LangItalian(MenuManager&, CoreSystem& cs, int) { ChangeLanguage(cs, "it"); }
+void LangRussian(MenuManager&, CoreSystem& cs, int) { ChangeLanguage(cs, "ru"); }
+void LangJapanese(MenuManager&, CoreSystem& cs, int) { ChangeLanguage(cs, "ja"); }
+
+void QuitGame(MenuManager&, CoreSystem&, int) {
+    platform::Device::get().quitApp();
+    eng::Engine::requestQuit();
+}
+
+// --- close buttons ------------------------------------------------------------------------------
+
+void ClosePanel(MenuManager& menu, CoreSystem&, int) { menu.MenuClose(); }
+
+// Rows that only click and close the press window.
+void Nothing(MenuManager&, CoreSystem&, int) {}
+
+constexpr NameRow Tap(const char* name, void (*run)(MenuManager&, CoreSystem&, int)) {
+    return NameRow{.name = name, .test = NameRow::Tapped, .run = run};
+}
+
 constexpr std::array kRows{
     // Loading screen: only once the game has loaded; before that a touch does nothing.
     NameRow{.name = "TouchScreen", .test = NameRow::Tapped, .when = TitleWaitsForTouch, .run = TouchTitle},
+    // Main menu.
+    Tap("메인설정버튼", OpenSettings),
+    // Popups.
+    Tap("PBT팝업닫기", ClosePopup),
+    // Settings and languages.
+    Tap("MBT배경음소리체크박스", ToggleMusic),
+    Tap("MBT환경음소리체크박스", ToggleEffects),
+    Tap("MBT성능저", QualityLow),
+    Tap("MBT성능중", QualityMiddle),
+    Tap("MBT성능고", QualityHigh),
+    Tap("MBT언어선택", OpenLanguages),
+    Tap("MBT한글", LangKorean),
+    Tap("MBT영어", LangEnglish),
+    Tap("MBT중국어간체", LangChineseSimplified),
+    Tap("MBT중국어번체", LangChineseTraditional),
+    Tap("MBT프랑스어", LangFrench),
+    Tap("MBT독일어", LangGerman),
+    Tap("MBT스페인어", LangSpanish),
+    Tap("MBT포루투갈어", LangPortuguese),
+    Tap("MBT이탈리아어", LangItalian),
+    Tap("MBT러시아어", LangRussian),
+    Tap("MBT일본어", LangJapanese),
+    Tap("MBT게임종료", QuitGame),
+    // Close buttons.
+    Tap("Close", ClosePanel),
+    // No effect beyond the click.
+    Tap("GBT자동", Nothing),
+    Tap("MBT데이터초기화", Nothing),
+    Tap("MBT테스트아이템", Nothing),
 };
 
 }  // namespace
@@ -47,6 +140,25 @@ bool FamilyNumber(const std::string& tapped, const std::string& literal, int fir
 }
 
 void MenuManager::NameTable() { RunRows(NameTableRows()); }
+
+void MenuManager::MenuClose() {
+    CoreSystem* cs = CoreSystem::SharedSystem();
+    if (!cs) return;
+    if (cs->selectobject)
+        if (eng::Object* panel = cs->selectobject->parent()) panel->setActive(false);
+    if (!cs->Allobj) return;
+    eng::Object* inventory = cs->Allobj->find("메뉴모음 / 인벤토리");
+    if (!inventory) return;
+    inventory->setActive(false);
+    // The shared inventory stays open under the two screens that show it.
+    auto showsInventory = [&](const char* screen, const char* part) {
+        eng::Object* s = cs->Allobj->find(screen);
+        eng::Object* p = s ? s->findChild(part) : nullptr;
+        return s && s->activeSelf() && p && p->activeSelf();
+    };
+    if (showsInventory("메뉴모음 / 장비관리", "아이템선택")) inventory->setActive(true);
+    if (showsInventory("메뉴모음 / 탱크관리", "장착창")) inventory->setActive(true);
+}
 
 void MenuManager::RunRows(std::span<const NameRow> rows) {
     CoreSystem* cs = CoreSystem::SharedSystem();

@@ -39,6 +39,8 @@ bool FamilyNumber(const std::string& tapped, const std::string& literal, int fir
 
 class MenuManager : public eng::Component<MenuManager> {
 public:
+    // Closes the panel of the pressed button (its parent) and the shared inventory with it.
+    void MenuClose();
     static constexpr const char* kType = "MenuManager";
 
     double StartTime = 0;   // real time at the previous step (double: float loses ms after hours)

@@ -123,3 +123,24 @@ TEST_F(GameCli, MissingScriptExitsOneNamingTheFile) {
 }
 
 }  // namespace
+
+namespace {
+std::string shippedScript(const std::string& name) { return std::string(KM_DATA_DIR) + "/../tools/scripts/" + name; }
+}  // namespace
+
+// The shipped walk-through scripts, played as a player would, on a Korean device.
+TEST_F(GameCli, ShippedTitleAndSettingsScriptsPass) {
+    if (!fs::exists(std::string(KM_DATA_DIR) + "/scenes/QZ.xml")) GTEST_SKIP() << "no main scene";
+    const std::string korean = "cd " + shellQuote(dir.string()) + " && LANG=ko_KR.UTF-8 LANGUAGE=";
+    for (const char* script : {"title.txt", "settings.txt"}) {
+        SCOPED_TRACE(script);
+        fs::remove_all(userDir);
+        const GameRun r = runGame("--headless " + userArg() + " --script " + shellQuote(shippedScript(script)), korean);
+        EXPECT_EQ(r.status, 0) << r.output;
+    }
+    // The two toggles of the settings walk reached the settings store without any save.
+    std::ifstream in(fs::path(userDir) / "prefs.json");
+    const std::string prefs((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(prefs.find("\"g_bgm\": 0"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find("\"g_sfx\": 0"), std::string::npos) << prefs;
+}

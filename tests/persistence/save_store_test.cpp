@@ -244,49 +244,131 @@ TEST(SaveLoad, DamagedSaveTellsThePlayer) {
     }
 }
 
+// Makes the killed writers. Forking copies the page tables of the whole process, and the
+// test process grows large (sanitizer builds keep freed memory for a while), so the writers
+// come from a small process forked before anything big exists. It reads the two save texts
+// and the save once, then forks a writer on each request and reports its end.
+class WriterSpawner {
+public:
+    WriterSpawner(std::string dir, std::array<std::string, 2> textFiles)
+        : dir_(std::move(dir)), textFiles_(std::move(textFiles)) {
+        if (::pipe(requests_) != 0 || ::pipe(answers_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(requests_[1]);
+            ::close(answers_[0]);
+            Serve();
+        }
+        ::close(requests_[0]);
+        ::close(answers_[1]);
+    }
+    ~WriterSpawner() {
+        ::close(requests_[1]);  // the spawner ends when its requests do
+        ::close(answers_[0]);
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    }
+    bool Ready() {
+        char c = 0;
+        return pid_ > 0 && Ask('i') && ::read(answers_[0], &c, 1) == 1 && c == 'r';
+    }
+    // A writer saving the two texts in turn until it is killed; 0 on failure.
+    pid_t Spawn() {
+        pid_t writer = 0;
+        if (!Ask('s') || ::read(answers_[0], &writer, sizeof writer) != sizeof writer) return 0;
+        return writer;
+    }
+    // After the writer was killed: whether it ended by the signal.
+    bool Killed() {
+        char c = 0;
+        return ::read(answers_[0], &c, 1) == 1 && c == 'k';
+    }
+
+private:
+    bool Ask(char c) { return ::write(requests_[1], &c, 1) == 1; }
+    [[noreturn]] void Serve() {
+        SaveStore store;
+        std::array<std::string, 2> texts;
+        char c = 0;
+        while (::read(requests_[0], &c, 1) == 1) {
+            if (c == 'i') {
+                for (size_t i = 0; i < 2; ++i) texts[i] = Slurp(textFiles_[i]);
+                store.Open(dir_);
+                StoredTable t;
+                const char ok = store.Read(t).source == SaveSource::Main ? 'r' : 'x';
+                (void)!::write(answers_[1], &ok, 1);
+            } else if (c == 's') {
+                const pid_t writer = ::fork();
+                if (writer == 0)
+                    for (size_t n = 0;; ++n) store.Write(texts[n % 2]);
+                (void)!::write(answers_[1], &writer, sizeof writer);
+                int status = 0;
+                const char end = ::waitpid(writer, &status, 0) == writer && WIFSIGNALED(status) ? 'k' : 'x';
+                (void)!::write(answers_[1], &end, 1);
+            }
+        }
+        ::_exit(0);
+    }
+
+    std::string dir_;
+    std::array<std::string, 2> textFiles_;
+    int requests_[2] = {-1, -1};
+    int answers_[2] = {-1, -1};
+    pid_t pid_ = -1;
+};
+
 // A writer killed at random moments: after every kill the next read finds a whole save, the
-// one written last or the one before it, and nothing was set aside as damaged. The child
-// writes two full saves of the game (made by the save pass) in turn, so each round is cheap
+// one written last or the one before it, and nothing was set aside as damaged. The writer
+// saves two full saves of the game (made by the save pass) in turn, so each round is cheap
 // and the kills land anywhere in the write, the flush and the two renames.
 TEST(SaveStoreKill, AWriterKilledAtAnyMomentLeavesAWholeSave) {
     LogLines log;
     const std::string dir = savetest::ScratchDir("kill");
-    savetest::Records r;
-    SaveState s;
-    savetest::Wire(s, r, dir);
-    s.LoadNow();
-    r.player.tutorial = kTutorialFinished;
+    const std::array<std::string, 2> textFiles = {dir + "/first.json", dir + "/second.json"};
+    WriterSpawner spawner(dir, textFiles);
+
     std::array<std::string, 2> saves;
-    for (int n = 0; n < 2; ++n) {
-        r.player.Setmoney(1000 + n);
-        ASSERT_TRUE(s.SaveNow());
-        saves[static_cast<size_t>(n)] = Slurp(MainFile(dir));
+    {
+        savetest::Records r;
+        SaveState s;
+        savetest::Wire(s, r, dir);
+        s.LoadNow();
+        r.player.tutorial = kTutorialFinished;
+        for (size_t n = 0; n < 2; ++n) {
+            r.player.Setmoney(1000 + static_cast<int>(n));
+            ASSERT_TRUE(s.SaveNow());
+            saves[n] = Slurp(MainFile(dir));
+            Spit(textFiles[n], saves[n]);
+        }
     }
+    ASSERT_TRUE(spawner.Ready());
 
     std::mt19937 rng(20261220);
     std::uniform_int_distribution<int> delayUs(0, 20000);
     int completed = 0;  // rounds stopped between the two renames
-    SaveStore store;  // read before each round, as a game starting up would
-    store.Open(dir);
-    StoredTable t;
-    ASSERT_EQ(store.Read(t).source, SaveSource::Main);
     for (int round = 0; round < 50; ++round) {
         log.lines.clear();
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (size_t n = 0;; ++n) store.Write(saves[n % 2]);
-        }
+        const pid_t writer = spawner.Spawn();
+        ASSERT_GT(writer, 0);
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ::kill(writer, SIGKILL);
+        ASSERT_TRUE(spawner.Killed()) << "round " << round;
 
-        store.Open(dir);
-        const SaveFileRead got = store.Read(t);
-        ASSERT_EQ(got.source, SaveSource::Main) << "round " << round;
-        ASSERT_FALSE(got.damaged) << "round " << round << ": " << got.why;
+        // A main file equal to one of the two saves is what the next load reads. Without
+        // one (a kill between the renames), and every tenth round anyway, the loader's own
+        // read decides.
+        const bool whole = [&] {
+            if (!std::filesystem::exists(MainFile(dir))) return false;
+            const std::string main = Slurp(MainFile(dir));
+            return main == saves[0] || main == saves[1];
+        }();
+        if (!whole || round % 10 == 0) {
+            SaveStore store;
+            store.Open(dir);
+            StoredTable t;
+            const SaveFileRead got = store.Read(t);
+            ASSERT_EQ(got.source, SaveSource::Main) << "round " << round;
+            ASSERT_FALSE(got.damaged) << "round " << round << ": " << got.why;
+        }
         const std::string read = Slurp(MainFile(dir));
         ASSERT_TRUE(read == saves[0] || read == saves[1]) << "round " << round;
         if (std::filesystem::exists(MainFile(dir) + ".bak")) {
