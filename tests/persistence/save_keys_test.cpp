@@ -1,6 +1,8 @@
 // The key order of the template, the round trip of every saved record through the file, and
 // the values a load does not take as they are stored.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -499,3 +501,39 @@ TEST(SaveMigration, StoredVersionSixIsANewGameSevenLoads) {
 }
 
 }  // namespace
+
+// The same game saved by another process, which then ends as a quit would: a fresh process
+// loads every record as it was.
+TEST(SaveRoundTrip, AnotherProcessSavesThisOneLoads) {
+    LogLines log;
+    const std::string dir = savetest::ScratchDir("process");
+    const SaveTime stamp = savetest::At(2026, 12, 21, 18, 5, 9);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Records a;
+        SaveState sa;
+        savetest::Wire(sa, a, dir);
+        if (sa.LoadNow().refused) ::_exit(3);
+        SetAPlayedGame(a);
+        sa.fsDtime = stamp;
+        ::_exit(sa.SaveNow() ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "saving process failed: " << status;
+
+    Records expect;
+    SetAPlayedGame(expect);
+    Records b;
+    SaveState sb;
+    savetest::Wire(sb, b, dir);
+    const SaveLoadResult got = sb.LoadNow();
+    EXPECT_EQ(got.file.source, SaveSource::Main);
+    EXPECT_EQ(got.values.badValues, 0);
+    EXPECT_EQ(b.player.skilllevel, expect.player.skilllevel);
+    EXPECT_EQ(b.player.Getmoney(), 123456);
+    EXPECT_EQ(b.player.tank[1].eqdata[12].eqnum, 1);
+    ASSERT_TRUE(sb.fsDtime.has_value());
+    EXPECT_EQ(SavedText(b, sb.fsDtime), SavedText(expect, stamp));
+}
