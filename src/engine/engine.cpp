@@ -8,6 +8,7 @@
 #include "engine/audio.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/render.h"
@@ -76,6 +77,7 @@ bool Engine::init(const EngineConfig& cfg, std::string* error) {
     registerAnimationComponents();
     g.scenes = new SceneManager();
     g.running = true;
+    Physics::install();
     return true;
 }
 
@@ -114,6 +116,9 @@ void Engine::setNeverSleep(bool on) {
 void Engine::frame() {
     Time::beginFrame();
     g.scenes->advance();
+    // A scene loaded by a hook during the frame is put in place once the frame is over, so
+    // nothing below walks a scene that was freed under it.
+    g.scenes->setInFrame(true);
     Scene* s = g.scenes->current();
     if (s) {
         layoutUI(*s, Renderer::screenSize());
@@ -121,8 +126,6 @@ void Engine::frame() {
         layoutUI(*s, Renderer::screenSize());
         Input::dispatch(*s);
     }
-    // The pointer handlers may have changed the scene (a button loading another).
-    s = g.scenes->current();
     if (s) {
         s->runTicks();
         s->runRoutines();
@@ -130,6 +133,7 @@ void Engine::frame() {
         s->runRemovals();
         layoutUI(*s, Renderer::screenSize());
     }
+    g.scenes->setInFrame(false);
     Prefs::saveIfChanged();
 }
 

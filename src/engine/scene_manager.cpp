@@ -33,8 +33,20 @@ bool SceneManager::load(const std::string& name, std::string* error) {
         if (error) *error = msg;
         return false;
     }
+    if (inFrame_) {
+        deferred_ = std::make_unique<SceneData>(std::move(data));
+        return true;
+    }
     activate(std::move(data));
     return true;
+}
+
+void SceneManager::setInFrame(bool on) {
+    inFrame_ = on;
+    if (!on && deferred_) {
+        auto data = std::move(deferred_);
+        activate(std::move(*data));
+    }
 }
 
 std::shared_ptr<AsyncLoad> SceneManager::loadAsync(const std::string& name) {

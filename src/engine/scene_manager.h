@@ -35,9 +35,12 @@ public:
     SceneManager() = default;
     ~SceneManager();
     Scene* current() const { return current_.get(); }
-    // Loads and activates now. False, with a logged message naming the file, on failure
-    // (the current scene then stays).
+    // Loads and activates now — or, while a frame is running, reads the file now and puts the
+    // scene in place when the frame ends. False, with a logged message naming the file, on
+    // failure (the current scene then stays).
     bool load(const std::string& name, std::string* error = nullptr);
+    // Set by the engine around each frame.
+    void setInFrame(bool on);
     // Starts a background load; the engine advances it once per frame.
     std::shared_ptr<AsyncLoad> loadAsync(const std::string& name);
     // Called by the engine at the start of a frame.
@@ -52,6 +55,8 @@ private:
     void activate(SceneData data);
     std::unique_ptr<Scene> current_;
     std::shared_ptr<AsyncLoad> pending_;
+    bool inFrame_ = false;
+    std::unique_ptr<SceneData> deferred_;  // read during a frame, activated at its end
 };
 
 }  // namespace eng

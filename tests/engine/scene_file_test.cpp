@@ -193,3 +193,20 @@ TEST(SceneManagerLoad, MissingOrBrokenSceneKeepsTheCurrentOneAndSaysWhy) {
     EXPECT_TRUE(op->failed());
     EXPECT_EQ(sm.current()->name(), "A");
 }
+
+TEST(SceneManagerLoad, ALoadDuringAFrameWaitsForTheFrameToEnd) {
+    DataDir d;
+    d.write("scenes/A.xml", "<scene name=\"A\"><object name=\"a\"/></scene>");
+    d.write("scenes/B.xml", "<scene name=\"B\"><object name=\"b\"/></scene>");
+    SceneManager sm;
+    ASSERT_TRUE(sm.load("A"));
+    Scene* a = sm.current();
+    sm.setInFrame(true);
+    EXPECT_TRUE(sm.load("B"));             // read and checked now ...
+    EXPECT_EQ(sm.current(), a);            // ... but the running frame keeps its scene
+    std::string err;
+    EXPECT_FALSE(sm.load("Nowhere", &err));  // a bad one still fails at once
+    sm.setInFrame(false);
+    ASSERT_NE(sm.current(), nullptr);
+    EXPECT_EQ(sm.current()->name(), "B");
+}
