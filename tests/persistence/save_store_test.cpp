@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <pugixml.hpp>
 #include <chrono>
 #include <random>
 #include <string>
@@ -391,3 +392,15 @@ TEST(SaveStoreKill, AWriterKilledAtAnyMomentLeavesAWholeSave) {
 }
 
 }  // namespace
+
+// What the player is told about a damaged save must read in every shipped language.
+TEST(SaveLoad, DamagedSaveMessagesAreInTheLanguagePack) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file((std::string(KM_DATA_DIR) + "/xml/language_N.xml").c_str()));
+    for (const char* message : {game::kSaveRestoredMessage, game::kSaveLostMessage}) {
+        bool found = false;
+        for (auto wd : doc.document_element().children("wd"))
+            if (std::string(wd.child("ko").text().get()) == message) found = !std::string(wd.child("en").text().get()).empty();
+        EXPECT_TRUE(found) << message;
+    }
+}
