@@ -5,6 +5,8 @@
 // layout of the in-battle controls on phone screens.
 #include <gtest/gtest.h>
 
+#include "scene/shipped_scene.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -264,44 +266,10 @@ bool touchable(const eng::Object& o) {
     return c && c->enabled();
 }
 
-class QzBattleScene : public ::testing::Test {
+class QzBattleScene : public ShippedQz {
 protected:
-    static void SetUpTestSuite() {
-        eng::registerUIComponents();
-        game::registerComponents();
-        data_ = new eng::SceneData;
-        eng::LoadReport report;
-        loaded_ = eng::readSceneFile("scenes/QZ.xml", *data_, report);
-        report_ = report.text();
-        errors_ = report.errors();
-    }
-    static void TearDownTestSuite() {
-        delete data_;
-        data_ = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(loaded_) << report_; }
 
-    // "root / a / b" from a root of the scene file, inactive objects included.
-    static eng::Object* find(const std::string& path) {
-        const size_t cut = path.find(" / ");
-        const std::string root = path.substr(0, cut);
-        for (auto& r : data_->roots) {
-            if (r->name() != root) continue;
-            if (cut == std::string::npos) return r.get();
-            if (eng::Object* o = r->find(path.substr(cut + 3))) return o;
-        }
-        return nullptr;
-    }
-
-    static eng::SceneData* data_;
-    static bool loaded_;
-    static std::string report_;
-    static std::vector<std::string> errors_;
 };
-eng::SceneData* QzBattleScene::data_ = nullptr;
-bool QzBattleScene::loaded_ = false;
-std::string QzBattleScene::report_;
-std::vector<std::string> QzBattleScene::errors_;
 
 // A malformed value keeps its default silently at run time; the reader reports it.
 TEST_F(QzBattleScene, BattleAreaFilesReadWithoutFaults) {

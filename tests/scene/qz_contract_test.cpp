@@ -6,6 +6,8 @@
 // the contract; another area's objects join them as rows.
 #include <gtest/gtest.h>
 
+#include "scene/shipped_scene.h"
+
 #include <set>
 #include <string>
 #include <vector>
@@ -349,33 +351,8 @@ bool hasHangul(const std::string& s) {
     return false;
 }
 
-class QzMenuScene : public ::testing::Test {
+class QzMenuScene : public ShippedQz {
 protected:
-    static void SetUpTestSuite() {
-        eng::registerUIComponents();
-        game::registerComponents();
-        data_ = new eng::SceneData;
-        eng::LoadReport report;
-        loaded_ = eng::readSceneFile("scenes/QZ.xml", *data_, report);
-        report_ = report.text();
-    }
-    static void TearDownTestSuite() {
-        delete data_;
-        data_ = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(loaded_) << report_; }
-
-    // "root / a / b" from a root of the scene file, inactive objects included.
-    static eng::Object* find(const std::string& path) {
-        const size_t cut = path.find(" / ");
-        const std::string root = path.substr(0, cut);
-        for (auto& r : data_->roots) {
-            if (r->name() != root) continue;
-            if (cut == std::string::npos) return r.get();
-            if (eng::Object* o = r->find(path.substr(cut + 3))) return o;
-        }
-        return nullptr;
-    }
 
     // Every object of the menus' and the top layer's areas.
     static std::vector<eng::Object*> areaObjects() {
@@ -385,13 +362,7 @@ protected:
         return out;
     }
 
-    static eng::SceneData* data_;
-    static bool loaded_;
-    static std::string report_;
 };
-eng::SceneData* QzMenuScene::data_ = nullptr;
-bool QzMenuScene::loaded_ = false;
-std::string QzMenuScene::report_;
 
 TEST_F(QzMenuScene, EveryObjectTheCodeFindsIsThereWithWhatItWrites) {
     for (const PathRow& row : contractPaths()) {
