@@ -459,7 +459,7 @@ def border_walls(W, H, gap=30, thick=200):
 def waypoint_xml(n, parent, ind, counter):
     """A waypoint nested under the previous one; positions are local to the parent."""
     counter[0] += 1
-    s = ind + '<object name="경로%d" %s><Collider shape="circle" radius="24"/>' % (counter[0], pos_attr(sub(n.pos, parent)))
+    s = ind + '<object name="경로%d" %s><Collider shape="circle" radius="24"/><findnext/>' % (counter[0], pos_attr(sub(n.pos, parent)))
     if not n.children:
         return s + '</object>\n'
     s += '\n'
@@ -504,7 +504,7 @@ def map_xml(num, m, trees, buildings, buffs):
     out.append(i2 + '<!-- Monster spawn points; each child is the first waypoint of a chain to the base\n'
                + i2 + '     (a waypoint with several children is a fork: a monster takes one at random). -->\n')
     for k, (start, first) in enumerate(trees):
-        out.append(i2 + '<object name="스폰%d" %s>\n' % (k + 1, pos_attr(start)))
+        out.append(i2 + '<object name="스폰%d" %s><spawn/>\n' % (k + 1, pos_attr(start)))
         out.append(waypoint_xml(first, start, i2 + '  ', [0]))
         out.append(i2 + '</object>\n')
     if "goal" in m:

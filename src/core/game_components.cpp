@@ -12,6 +12,8 @@
 #include "ui/loading_game.h"
 #include "ui/menu_manager.h"
 #include "ui/particles_displayer.h"
+#include "units/monster.h"
+#include "units/spawn.h"
 
 namespace game {
 
@@ -34,6 +36,9 @@ void registerComponents() {
     ComponentRegistry::add<LifeTime>();
     ComponentRegistry::add<InvNum>();
     ComponentRegistry::add<ParticlesDisplayer>();
+    ComponentRegistry::add<Monster>();
+    ComponentRegistry::add<spawn>();
+    ComponentRegistry::add<findnext>();
 }
 
 }  // namespace game
