@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 
+#include "battle/battle_state.h"
 #include "core/inventory.h"
 #include "core/item_data.h"
 #include "core/map_data.h"
@@ -66,7 +67,8 @@ class CoreSystem : public eng::Component<CoreSystem>,
                    public SettingsState,
                    public PopupState,
                    public InfoPanelState,
-                   public SaveState {
+                   public SaveState,
+                   public BattleState {
 public:
     static constexpr const char* kType = "CoreSystem";
     static constexpr const char* kRootName = "전체오브젝트";
@@ -123,7 +125,6 @@ public:
     float g_playerhp = 0, g_playerfullhp = 0;
 
     // --- battle state the dispatcher reads ----------------------------------------------------
-    std::array<int, 10> ingamelevel{};  // slots 1..5: 0 off the field, 1..5 in-battle level
     bool moveingtank = false;           // a tank drag is in progress ...
     int movetank = 0;                   // ... for this slot 1..5
     bool canmove = false;               // the drag marker stands on an allowed place
@@ -145,6 +146,8 @@ public:
     int savecount = 0;
 
     void OnCreate() override;
+    // While a game runs (g_gameload 1): one step of the battle and menu clock.
+    void Tick() override;
     void OnBegin() override;
     void OnRemoved() override;
     void load(const eng::Fields& f, eng::SceneLoadContext& ctx) override;
@@ -161,8 +164,9 @@ public:
     void StartLoad();
     // Set-up after the load has read every saved value.
     void AfterLoad();
-    // The title touch: the per-frame battle and menu tick may run from now on.
-    void AddResultToTime() { g_gameload = 1; }
+    // The title touch: the per-frame battle and menu tick may run from now on, measured from
+    // this moment (battle/battle_clock.cpp).
+    void AddResultToTime();
 
     // --- object pools (pools.cpp) ------------------------------------------------------------
     // Takes the in-battle texts and fills every pool once; called by AfterLoad.
@@ -188,10 +192,8 @@ public:
     // --- operations of later work, called where the start-up needs them --------------------
     // No-ops until the code that owns them lands (battle slots, inventory screen, equipment,
     // stage screen, saved-game migration).
-    void SelectPlonDataLoad(int slot, int mode) {}  // battle slot k = 0..4 from its deployed tank
     void InvenRenew() {}                            // inventory grid sized to the capacity
     void EqImgReflash(int kind) {}                  // equipment pictures and stats of a tank
-    void PlayerReset() {}                           // the five battle slots
     void MapClaerCheck() {}                         // the stage buttons
     int CheckAllStar() const { return 0; }          // the star total over every stage
     // Configures the game service once the online services exist; refreshes the gauge now.
@@ -207,11 +209,74 @@ public:
     // one case the dispatcher uses. Returns the new angle, 0 when nothing turned.
     float LookPosition(eng::Object* getobj, eng::Vec3 getlookposition, float fullang, bool back, float gettimer);
 
+    // --- battle clock (battle/battle_clock.cpp) ---------------------------------------------
+    void CheckTimer();
+    // Brings back the destroyed tank of slot 1..5 when its respawn countdown ends.
+    void TankResTime(int selecttank);
+    void CheckNeedMoney();   // the five summon price labels
+    void RenewTankInfo();    // the tank info panel of slot selectintank
+    void LifeAndBolt();      // HP gauges, base life, bolts
+    // Starts a countdown of getskiptime seconds; kFrozen freezes the battle, kWaveBreakSkip
+    // is a wave break whose length comes from difficulty and bunkers destroyed.
+    void SetMonsterSkip(float getskiptime);
+    // Ends the countdown; after a wave break the timeline moves on to the next wave.
+    void GetMonsterSkip();
+    int GetMonsterRound() const { return monstertimeline / kTimelineWave + 1; }
+
+    // --- stage set-up and battle start (battle/battle_start.cpp) ------------------------------
+    // Starts the battle of stage g_gamelevel. A stage without its map or a complete wave
+    // script is refused before anything changes (logged): false.
+    bool GameStart();
+    // Builds stage rounddata.mapnum − 1; false (logged, nothing built) when its map or wave
+    // script is missing.
+    bool SetLevel();
+    void PlayerPosInit();
+    void ResetTankPos();
+    // The map object of the current stage, "맵모음 / 맵" + mapnum, or nullptr.
+    eng::Object* CurrentMap() const;
+    // Spawn point of slot 1..5 on the current map, or nullptr.
+    eng::Object* TankSpawn(int slot) const;
+
+    // --- battle slots (battle/battle_slots.cpp) -----------------------------------------------
+    // Rebuilds the five battle objects from the deployment and resets the slot state.
+    void PlayerReset();
+    // Assembles battle object selectslot + 1 (selectslot 0..4) from tank kind k; hides it for 0.
+    void SelectPlonDataLoad(int selectslot, int k);
+    // The summon button of slot 1..5: starts the summon when the bolts cover the price.
+    void TankSomon(int selecttank);
+    // Pays the price and brings slot 1..5 onto the field (the summon routine's second step).
+    void IngameTankRecall(int selecttank);
+    void ChangeIngameTankIcon();
+    // Plays an effect at playobj from the first free effect object; none free: nothing.
+    void PlayerEffectPlay(const std::string& effect, eng::Object* playobj);
+
+    // --- seams: operations of neighbouring code, no-ops until it lands ----------------------
+    // The monster code: one frame step of enemy pool entry `index` (active), one monster of a
+    // type at spawn point 1..6 of the current map, and the enemy buildings of the current map.
+    void EnemyStep(int index) {}
+    void MonsterCreate(int monstertype, int smonpoint) {}
+    void SetEnemyBase() {}
+    // The tanks: level badge, path moves, the attack pass over slots 0..4, camera clamp, the
+    // upgrade price texts, the equipment switches by grade, the buff areas of the map.
+    void TankLevel(int selecttank) {}
+    void PathFindTankMove() {}
+    void AttackPass() {}
+    void CameraCheck() {}
+    void RefTankUpText() {}
+    void EqSlotCheck(int kind) {}
+    void SetBufArea() {}
+    // The screens: the goal panel, the support skills, the between-battle clean-up.
+    void StartMB() {}
+    void SkillReadyRen() {}
+    void InGameObjReset() {}
+
 protected:
     eng::Object* SettingsRoot() const override { return Allobj; }
     Sound* SettingsSound() const override { return sound.get(); }
 
 private:
+    // The slot entry of a tank coming onto the field: level up, placed, full HP, debuffs clear.
+    void EnterSlot(int n);
     void FindSceneObjects();
     void ShowSceneObjects();
     void MakeBattleTanks();

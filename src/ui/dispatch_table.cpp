@@ -17,6 +17,11 @@
 namespace game {
 namespace {
 
+// --- battle screen ------------------------------------------------------------------------------
+
+void SkipCountdown(MenuManager&, CoreSystem& cs, int) { cs.GetMonsterSkip(); }
+void SummonTank(MenuManager&, CoreSystem& cs, int n) { cs.TankSomon(n); }
+
 // --- loading screen -----------------------------------------------------------------------------
 
 bool TitleWaitsForTouch(const CoreSystem& cs) { return cs.g_gameload == 2; }
@@ -39,6 +44,16 @@ void ShowUnderRoot(CoreSystem& cs, const char* path) {
 // --- main menu ----------------------------------------------------------------------------------
 
 void OpenSettings(MenuManager&, CoreSystem& cs, int) { ShowUnderRoot(cs, "메뉴모음 / 메인설정창"); }
+
+// --- stage screen -------------------------------------------------------------------------------
+
+// The start needs a deployed tank.
+bool TankDeployed(const CoreSystem& cs) {
+    for (int kind : cs.playerdata.batchtank)
+        if (kind != 0) return true;
+    return false;
+}
+void StartRound(MenuManager&, CoreSystem& cs, int) { cs.GameStart(); }
 
 // --- popups -------------------------------------------------------------------------------------
 
@@ -89,10 +104,15 @@ constexpr NameRow Tap(const char* name, void (*run)(MenuManager&, CoreSystem&, i
 }
 
 constexpr std::array kRows{
+    // Battle screen.
+    Tap("스킵버튼", SkipCountdown),
+    NameRow{.name = "탱크소환", .test = NameRow::Tapped, .first = 1, .last = 5, .run = SummonTank},
     // Loading screen: only once the game has loaded; before that a touch does nothing.
     NameRow{.name = "TouchScreen", .test = NameRow::Tapped, .when = TitleWaitsForTouch, .run = TouchTitle},
     // Main menu.
     Tap("메인설정버튼", OpenSettings),
+    // Stage screen.
+    NameRow{.name = "BT라운드시작", .test = NameRow::Tapped, .when = TankDeployed, .run = StartRound},
     // Popups.
     Tap("PBT팝업닫기", ClosePopup),
     // Settings and languages.

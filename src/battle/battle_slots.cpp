@@ -1,0 +1,221 @@
+// The five battle slots: rebuilding the battle objects from the deployment, the summon button,
+// the paid early return of a destroyed tank, the slot icons and the effect player.
+#include <string>
+
+#include "battle/battle_state.h"
+#include "core/core_system.h"
+#include "engine/animator.h"
+#include "engine/audio.h"
+#include "engine/collider.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+#include "engine/ui.h"
+
+namespace game {
+
+namespace {
+
+constexpr double kSummonDelay = 0.2;  // real seconds between the summon effect and the tank
+const std::string kSlotButton = "게임컨트롤러 / 조작버튼 / 아래메뉴 / 업그레이드 / 업그레이드탱크";
+
+void SetPicture(eng::Object* o, const std::string& sprite) {
+    if (!o) return;
+    if (auto* img = o->get<eng::Image>()) img->setSprite(sprite);
+}
+
+void Mute(eng::Object* o) {
+    if (!o) return;
+    if (auto* a = o->get<eng::AudioSource>()) a->mute = true;
+}
+
+void PlayState(eng::Object* o, const char* state) {
+    if (!o) return;
+    if (auto* a = o->get<eng::Animator>()) a->Play(state);
+}
+
+// Reached through the instance after the wait: the routine keeps no pointer into the
+// controller across its suspension.
+eng::Routine SummonRoutine(int n) {
+    CoreSystem* cs = CoreSystem::SharedSystem();
+    if (!cs) co_return;
+    eng::Object* tank = cs->playingtank[static_cast<size_t>(n - 1)];
+    if (eng::Object* spawn = cs->TankSpawn(n)) {
+        if (tank) tank->setPosition(spawn->position());
+        if (cs->playingplayer)
+            if (eng::Object* m = cs->playingplayer->find("플레이어이동지점 / 이동지점" + std::to_string(n)))
+                m->setPosition(spawn->position());
+    }
+    cs->PlayerEffectPlay("소환", tank);
+    co_await eng::WaitRealtime{kSummonDelay};
+    if (CoreSystem* now = CoreSystem::SharedSystem()) now->IngameTankRecall(n);
+}
+
+}  // namespace
+
+void CoreSystem::PlayerReset() {
+    bkkill = 0;
+    playerdata.batchtank[0] = 1;
+    beamobj = nullptr;
+    moveang = 0;
+    g_playerhp = g_playerfullhp + static_cast<float>(playerdata.skilllevel[1][0]);
+    for (int s = 1; s <= kBattleTanks; ++s)
+        if (playingplayer)
+            if (eng::Object* m = playingplayer->find("플레이어이동지점 / 이동지점" + std::to_string(s))) m->setActive(false);
+    SelectPlonDataLoad(0, playerdata.batchtank[0]);
+    for (size_t i = 0; i < static_cast<size_t>(kBattleTanks); ++i) {
+        SelectPlonDataLoad(static_cast<int>(i), playerdata.batchtank[i]);
+        eng::Object* t = playingtank[i];
+        if (!t) continue;
+        Mute(t->find("지속T / 포탑 / 포구1 / 지속T"));
+        Mute(t->find("지속T / 포탑 / 포구1 / 지속T유지"));
+        Mute(t->findChild("tankmove"));
+        t->setLocalRotation(0);
+        const PlonData& tank = playerdata.tank[static_cast<size_t>(playerdata.batchtank[i])];
+        if (eng::Object* body = tank.modelname.empty() ? nullptr : t->findChild(tank.modelname))
+            for (const char* part : {"포탑", "포탑빛"})
+                if (eng::Object* o = body->findChild(part)) o->setLocalRotation(0);
+        eng::Object* bar = t->findChild("상태바");
+        if (bar) bar->setRotation(0);
+        if (auto* body = t->get<eng::Collider>()) body->velocity = {0, 0};
+        PlayState(bar, "끔");
+        PlayState(Allobj ? Allobj->find(kSlotButton + std::to_string(i + 1)) : nullptr, "대기");
+    }
+}
+
+void CoreSystem::SelectPlonDataLoad(int selectslot, int k) {
+    if (selectslot < 0 || selectslot >= kBattleTanks) return;
+    eng::Object* t = playingtank[static_cast<size_t>(selectslot)];
+    if (!t) return;
+    for (size_t c = 0; c < t->childCount(); ++c) t->child(c)->setActive(false);
+    for (const char* keep : {"선택범위", "상태바", "레벨표시"})
+        if (eng::Object* o = t->findChild(keep)) o->setActive(true);
+    if (k <= 0 || k >= kTankKinds) {
+        if (k != 0) eng::logError("SelectPlonDataLoad: no tank kind %d; slot %d stays empty", k, selectslot + 1);
+        t->setActive(false);
+        return;
+    }
+    t->setActive(true);
+    PlonData& tank = playerdata.tank[static_cast<size_t>(k)];
+    eng::Object* body = tank.modelname.empty() ? nullptr : t->findChild(tank.modelname);
+    if (!body) {
+        eng::logError("SelectPlonDataLoad: \"%s\" has no body \"%s\"", t->name().c_str(), tank.modelname.c_str());
+    } else {
+        playerdata.basebody = body;
+        playingturret = body->findChild("포탑");
+        body->setActive(true);
+        SetPicture(body, tank.basebodyimgl);
+        for (const char* part : {"포탑", "포탑빛", "주무기 / 포탑"}) SetPicture(body->find(part), tank.turretimg[0]);
+        for (const char* part : {"구동부", "구동부빛"}) SetPicture(body->find(part), tank.basebodyimg[0]);
+        for (int j = 1; j <= 6; ++j) {
+            const size_t n = static_cast<size_t>(j - 1);
+            SetPicture(body->find("포탑 / 주무기 / " + std::to_string(j)), tank.eqdata[kMainWeaponSlot0 + n].itemsp);
+            SetPicture(body->find("포탑 / 특수무기 / " + std::to_string(j)), tank.eqdata[kSpecialWeaponSlot0 + n].itemsp);
+        }
+        if (eng::Object* hidden = body->find("포탑 / 주무기 / 포탑")) hidden->setActive(false);
+    }
+    EqSlotCheck(k);
+    tank.plonhp = static_cast<float>(tank.nowhp);
+}
+
+void CoreSystem::TankSomon(int n) {
+    if (n < 1 || n > kBattleTanks) return;
+    const size_t i = static_cast<size_t>(n - 1);
+    const int kind = playerdata.batchtank[i];
+    const PlonData& tank = playerdata.tank[static_cast<size_t>(kind)];
+    // An empty slot has nothing to bring, and a tank standing on the field must not be pulled
+    // back to its spawn point.
+    const bool comes = kind != 0 && (tank.plonhp <= 0 || ingamelevel[static_cast<size_t>(n)] == 0);
+    if (comes && g_bolt >= SummonPrice(n, tank)) eng::Behaviour::StartRoutine(SummonRoutine(n));
+    if (Allobj) {
+        if (eng::Object* b = Allobj->find(kSlotButton + std::to_string(n)))
+            if (auto* a = b->get<eng::Animator>(); a && a->isState("열기")) a->Play("닫기");
+        if (eng::Object* p = Allobj->find("게임컨트롤러 / 조작버튼 / 아래메뉴 / 탱크정보"))
+            if (auto* a = p->get<eng::Animator>(); a && a->isState("열림")) a->Play("닫힘");
+    }
+}
+
+void CoreSystem::IngameTankRecall(int n) {
+    if (n < 1 || n > kBattleTanks) return;
+    const size_t i = static_cast<size_t>(n - 1);
+    const int kind = playerdata.batchtank[i];
+    const PlonData& tank = playerdata.tank[static_cast<size_t>(kind)];
+    const bool destroyed = tank.plonhp <= 0;
+    // Bolts are paid only for a tank that actually comes: a second press during the summon
+    // delay finds it back already and pays nothing.
+    const bool comes = kind != 0 && (destroyed || ingamelevel[static_cast<size_t>(n)] == 0);
+    const int price = SummonPrice(n, tank);
+    if (comes && g_bolt >= price) {
+        g_bolt -= price;
+        if (destroyed) {
+            EnterSlot(n);
+            // Paid for: the countdown is over, and the price label no longer asks for it.
+            ingamerestime[static_cast<size_t>(n)] = 0;
+        } else {
+            EnterSlot(n);
+            if (camera_s && playingtank[i]) {
+                camera_s->setPosition(playingtank[i]->position());
+                CameraCheck();
+            }
+        }
+    }
+    RefTankUpText();
+    ChangeIngameTankIcon();
+}
+
+void CoreSystem::EnterSlot(int n) {
+    const size_t i = static_cast<size_t>(n - 1);
+    PlonData& tank = playerdata.tank[static_cast<size_t>(playerdata.batchtank[i])];
+    ++ingamelevel[static_cast<size_t>(n)];
+    eng::Object* t = playingtank[i];
+    eng::Object* marker = playingplayer ? playingplayer->find("플레이어이동지점 / 이동지점" + std::to_string(n)) : nullptr;
+    if (t) t->setActive(true);
+    if (marker) marker->setActive(false);
+    if (eng::Object* spawn = TankSpawn(n)) {
+        if (t) t->setPosition(spawn->position());
+        if (marker) marker->setPosition(spawn->position());
+    }
+    TankLevel(n);
+    eng::Object* body = t && !tank.modelname.empty() ? t->findChild(tank.modelname) : nullptr;
+    if (t) {
+        t->setLocalRotation(0);
+        if (body)
+            for (const char* part : {"포탑", "포탑빛"})
+                if (eng::Object* o = body->findChild(part)) o->setLocalRotation(0);
+        if (eng::Object* bar = t->findChild("상태바")) bar->setRotation(0);
+    }
+    if (body && ingamelevel[static_cast<size_t>(n)] <= 1) {
+        for (const char* part : {"포탑", "포탑빛"}) SetPicture(body->findChild(part), tank.turretimg[0]);
+        for (const char* part : {"구동부", "구동부빛"}) SetPicture(body->findChild(part), tank.basebodyimg[0]);
+    }
+    tank.plonhp = static_cast<float>(tank.plonlasthp);
+    ClearDebuffs();
+    if (t)
+        if (eng::Object* up = t->find("상태바 / 레벨업확인")) up->setActive(true);
+}
+
+void CoreSystem::ChangeIngameTankIcon() {
+    if (!Allobj) return;
+    for (size_t i = 0; i < static_cast<size_t>(kBattleTanks); ++i) {
+        eng::Object* o = Allobj->find(kSlotButton + std::to_string(i + 1) + " / 탱크");
+        eng::Image* img = o ? o->get<eng::Image>() : nullptr;
+        if (!img) continue;
+        const PlonData& tank = playerdata.tank[static_cast<size_t>(playerdata.batchtank[i])];
+        const bool placeholder = tank.modelname.empty() || tank.modelname == kPlaceholderModel;
+        const bool shown = playingtank[i] && playingtank[i]->activeSelf();
+        img->setSprite(ingameticon[i][placeholder || shown ? 0 : 1]);
+    }
+}
+
+void CoreSystem::PlayerEffectPlay(const std::string& effect, eng::Object* playobj) {
+    const int k = CheckPE();
+    // Every effect object busy: this effect is skipped.
+    if (k < 0 || !playobj) return;
+    eng::Object* fx = playereffect[static_cast<size_t>(k)];
+    fx->setActive(true);
+    fx->setPosition(playobj->position());
+    if (eng::Object* anim = fx->findChild("애니메이션"))
+        if (auto* a = anim->get<eng::Animator>()) a->Play(effect, 0, 0);
+}
+
+}  // namespace game

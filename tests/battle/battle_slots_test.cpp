@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "battle_fixture.h"
+#include "engine/time.h"
+
+namespace {
+
+class BattleSlots : public battletest::BattleScene {
+protected:
+    void SetUp() override {
+        BattleScene::SetUp();
+        cs->rounddata.mapnum = 1;
+        cs->g_gamestart = 1;
+        for (eng::Object* t : cs->playingtank) t->setActive(false);
+        cs->playingtank[0]->setActive(true);
+        cs->ingamelevel[1] = 1;
+    }
+    // Slot 2's tank destroyed with a countdown of `left` seconds.
+    void Destroy2(float left) {
+        Tank(2).plonhp = -3;
+        cs->ingamelevel[2] = 0;
+        cs->ingamerestime[2] = left;
+    }
+    // The summon delay is real time: it passes even at time scale 0.
+    void AfterDelay() {
+        for (int i = 0; i < 15; ++i) Frame(1.0 / 60);
+    }
+};
+
+TEST_F(BattleSlots, FirstSummonWithExactlyThePricePutsTheTankAtItsSpawnPoint) {
+    cs->g_bolt = 100;
+    cs->playerdebuf[0][2] = 4;
+    cs->TankSomon(2);
+    EXPECT_EQ(cs->g_bolt, 100) << "nothing is paid before the delay";
+    AfterDelay();
+    EXPECT_EQ(cs->g_bolt, 0);
+    EXPECT_EQ(cs->ingamelevel[2], 1);
+    EXPECT_TRUE(cs->playingtank[1]->activeSelf());
+    EXPECT_EQ(cs->playingtank[1]->position(), (eng::Vec3{200, -50, 0}));
+    EXPECT_EQ(Tank(2).plonhp, 40);
+    EXPECT_EQ(cs->camera_s->position(), (eng::Vec3{200, -50, 0})) << "a first summon brings the camera";
+    EXPECT_EQ(cs->playerdebuf[0][2], 0) << "a summon clears every slot's debuffs";
+}
+
+TEST_F(BattleSlots, PaidEarlyReturnCostsTheSecondsLeftAndEndsTheCountdown) {
+    cs->camera_s->setPosition({7, 8, 0});
+    Destroy2(850);
+    cs->g_gameload = 1;
+    cs->AddResultToTime();
+    for (int i = 0; i < 51; ++i) Frame(0.2);  // 10.2 s later
+    cs->g_bolt = 1000;
+    cs->TankSomon(2);
+    AfterDelay();
+    EXPECT_EQ(cs->g_bolt, 160) << "ceil(850 − 10.2 − the 0.25 s delay) = 840";
+    EXPECT_EQ(cs->ingamelevel[2], 1);
+    EXPECT_EQ(Tank(2).plonhp, 40);
+    EXPECT_EQ(cs->ingamerestime[2], 0) << "paid for: no countdown left to charge for";
+    EXPECT_EQ(cs->camera_s->position(), (eng::Vec3{7, 8, 0})) << "a return does not move the camera";
+    EXPECT_EQ(cs->respmoney[2]->text, "200") << "the label shows the next upgrade, not the countdown";
+}
+
+TEST_F(BattleSlots, SecondPressDuringTheSummonDelayChargesNothing) {
+    struct Case { const char* what; bool destroyed; int paid; };
+    for (Case c : {Case{"first summon", false, 100}, Case{"early return", true, 30}}) {
+        SCOPED_TRACE(c.what);
+        if (c.destroyed) Destroy2(30);
+        else cs->ingamelevel[2] = 0;
+        Tank(2).plonhp = c.destroyed ? -1 : 40;
+        cs->g_bolt = 1000;
+        cs->TankSomon(2);
+        Frame(1.0 / 60);
+        cs->TankSomon(2);
+        AfterDelay();
+        AfterDelay();
+        EXPECT_EQ(cs->g_bolt, 1000 - c.paid);
+        EXPECT_EQ(cs->ingamelevel[2], 1) << "the tank came once";
+        cs->TankSomon(2);
+        AfterDelay();
+        EXPECT_EQ(cs->g_bolt, 1000 - c.paid) << "a press on a tank already on the field charges nothing";
+        EXPECT_EQ(cs->ingamelevel[2], 1);
+    }
+}
+
+TEST_F(BattleSlots, NotEnoughBoltsOrAnEmptySlotStartsNothing) {
+    cs->g_bolt = 99;
+    cs->TankSomon(2);
+    cs->TankSomon(3);  // no tank deployed there
+    AfterDelay();
+    EXPECT_EQ(cs->g_bolt, 99);
+    EXPECT_EQ(cs->ingamelevel[2], 0);
+    EXPECT_EQ(cs->ingamelevel[3], 0);
+    EXPECT_FALSE(cs->playingtank[2]->activeSelf());
+}
+
+TEST_F(BattleSlots, BoltsSpentDuringTheDelayRefuseTheRecall) {
+    cs->g_bolt = 100;
+    cs->TankSomon(2);
+    cs->g_bolt = 50;
+    AfterDelay();
+    EXPECT_EQ(cs->g_bolt, 50);
+    EXPECT_EQ(cs->ingamelevel[2], 0);
+}
+
+TEST_F(BattleSlots, EffectPlayerSkipsWhenNoEffectObjectIsFree) {
+    eng::Object* target = cs->playingtank[0];
+    target->setPosition({5, 6, 0});
+    cs->PlayerEffectPlay("소환", target);  // no pool at all: nothing, and no index −1
+    eng::Object* busy = f.scene.createRoot("fx0");
+    cs->playereffect = {busy};
+    cs->PlayerEffectPlay("소환", target);
+    EXPECT_NE(busy->position(), target->position()) << "a busy effect object is left alone";
+    busy->setActive(false);
+    busy->createChild("애니메이션");
+    cs->PlayerEffectPlay("소환", target);
+    EXPECT_TRUE(busy->activeSelf());
+    EXPECT_EQ(busy->position(), (eng::Vec3{5, 6, 0}));
+}
+
+TEST_F(BattleSlots, SelectPlonDataLoadWithNoTankHidesTheSlotAndKeepsTheLastBody) {
+    cs->SelectPlonDataLoad(1, 2);
+    eng::Object* body = cs->playerdata.basebody;
+    ASSERT_EQ(body, cs->playingtank[1]->findChild(battletest::kModel));
+    EXPECT_EQ(cs->playingturret, body->findChild("포탑"));
+    EXPECT_EQ(body->findChild("포탑")->get<eng::Image>()->sprite, "turret0");
+    cs->SelectPlonDataLoad(3, 0);
+    EXPECT_FALSE(cs->playingtank[3]->activeSelf());
+    EXPECT_EQ(cs->playerdata.basebody, body);
+    EXPECT_EQ(cs->playingturret, body->findChild("포탑"));
+    EXPECT_EQ(Tank(2).plonhp, 0) << "the current HP waits for the battle start";
+}
+
+TEST_F(BattleSlots, PlayerResetKeepsTank1InSlot1AndHidesTheMarkers) {
+    cs->playerdata.batchtank[0] = 2;
+    cs->playingplayer->find("플레이어이동지점 / 이동지점3")->setActive(true);
+    cs->bkkill = 4;
+    cs->g_playerfullhp = 10;
+    cs->playerdata.skilllevel[1][0] = 3;
+    cs->ingamelevel[2] = 2;
+    cs->PlayerReset();
+    EXPECT_EQ(cs->playerdata.batchtank[0], 1);
+    EXPECT_FALSE(cs->playingplayer->find("플레이어이동지점 / 이동지점3")->activeSelf());
+    EXPECT_EQ(cs->bkkill, 0);
+    EXPECT_EQ(cs->g_playerhp, 13);
+    EXPECT_EQ(cs->ingamelevel[2], 2) << "the battle start sets the levels";
+    EXPECT_TRUE(cs->playingtank[1]->activeSelf());
+    EXPECT_FALSE(cs->playingtank[2]->activeSelf()) << "an empty slot has no battle object";
+}
+
+}  // namespace
