@@ -37,6 +37,43 @@ eng::Object* CoreSystem::CurrentMap() const {
     return ingame ? ingame->find("맵모음 / 맵" + std::to_string(rounddata.mapnum)) : nullptr;
 }
 
+MonsterBattle CoreSystem::MonsterBattleNow() {
+    MonsterBattle b;
+    b.playingplayer = playingplayer;
+    b.enemygroup = ingame ? ingame->findChild("적묶음") : nullptr;
+    b.targetting = &targetting;
+    b.readytime = readytime;
+    b.diflevel = diflevel;
+    b.round = GetMonsterRound();
+    if (const MapData* m = Stage(rounddata.mapnum - 1)) b.starthp = m->starthp;
+    return b;
+}
+
+void CoreSystem::EnemyStep(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= enemy.size() || !enemy[static_cast<size_t>(index)]) return;
+    if (Monster* m = enemy[static_cast<size_t>(index)]->get<Monster>()) m->CheckTimer(MonsterBattleNow());
+}
+
+void CoreSystem::MonsterCreate(int monstertype, int smonpoint) {
+    eng::Object* map = CurrentMap();
+    eng::Object* point = map ? map->findChild("스폰" + std::to_string(smonpoint)) : nullptr;
+    if (!point) {
+        eng::logWarn("no spawn point \"스폰%d\" on the current map", smonpoint);
+        return;
+    }
+    MonsterSpawn(enemy, monsterdata, monstertype, point, MonsterBattleNow());
+}
+
+void CoreSystem::SetEnemyBase() {
+    eng::Object* map = CurrentMap();
+    eng::Object* bases = map ? map->findChild("적기지") : nullptr;
+    const MapData* stage = Stage(rounddata.mapnum - 1);
+    if (!bases || !stage) return;
+    const MonsterBattle battle = MonsterBattleNow();
+    for (size_t j = 0; j < bases->childCount() && j < stage->enemybase.size(); ++j)
+        MonsterSpawn(enemy, monsterdata, stage->enemybase[j], bases->child(j), battle);
+}
+
 eng::Object* CoreSystem::TankSpawn(int slot) const {
     eng::Object* map = CurrentMap();
     return map ? map->find("탱크스폰 / 탱크스폰" + std::to_string(slot)) : nullptr;

@@ -29,6 +29,7 @@
 #include "core/player_data.h"
 #include "core/pools.h"
 #include "core/round_scripts.h"
+#include "units/monster.h"
 #include "engine/behaviour.h"
 #include "engine/math.h"
 #include "persistence/save_state.h"
@@ -250,12 +251,18 @@ public:
     // Plays an effect at playobj from the first free effect object; none free: nothing.
     void PlayerEffectPlay(const std::string& effect, eng::Object* playobj);
 
+    // --- the enemies (units/monster.h) ------------------------------------------------------
+    // One frame step of enemy pool entry `index` (active).
+    void EnemyStep(int index);
+    // One monster of a type at spawn point "스폰" + smonpoint (1..6) of the current map; a full
+    // pool, a missing point or an unknown type spawns nothing.
+    void MonsterCreate(int monstertype, int smonpoint);
+    // The enemy buildings at the current map's "적기지" markers, types from the stage record.
+    void SetEnemyBase();
+    // What a monster needs to know of the battle, as of now.
+    MonsterBattle MonsterBattleNow();
+
     // --- seams: operations of neighbouring code, no-ops until it lands ----------------------
-    // The monster code: one frame step of enemy pool entry `index` (active), one monster of a
-    // type at spawn point 1..6 of the current map, and the enemy buildings of the current map.
-    void EnemyStep(int index) {}
-    void MonsterCreate(int monstertype, int smonpoint) {}
-    void SetEnemyBase() {}
     // The tanks: level badge, path moves, the attack pass over slots 0..4, camera clamp, the
     // upgrade price texts, the equipment switches by grade, the buff areas of the map.
     void TankLevel(int selecttank) {}

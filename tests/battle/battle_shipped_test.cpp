@@ -1,0 +1,81 @@
+// Stage 1 on the shipped scene: the battle starts frozen, its buildings stand, and once the
+// countdown is skipped the first wave walks from the spawn points towards the base.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "core/core_system.h"
+#include "core/game_components.h"
+#include "core/game_fixture.h"
+#include "engine/engine.h"
+#include "engine/render.h"
+#include "engine/time.h"
+#include "platform/device.h"
+#include "units/monster.h"
+
+using game::CoreSystem;
+
+TEST(BattleShipped, StageOneStartsFrozenThenItsFirstWaveWalks) {
+    eng::ManualClock clock;
+    const std::string user = gametest::scratchDir("battle-shipped");
+    gametest::LogCapture log;
+    platform::Device::install(std::make_unique<platform::FakeDevice>());
+    eng::EngineConfig cfg;
+    cfg.headless = true;
+    cfg.userDir = user;
+    cfg.clock = &clock;
+    std::string error;
+    ASSERT_TRUE(eng::Engine::init(cfg, &error)) << error;
+    game::registerComponents();
+    ASSERT_TRUE(eng::Engine::scenes().load(game::kBootScene));
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            clock.advance(1.0 / 60);
+            eng::Engine::frame();
+        }
+    };
+    CoreSystem* cs = nullptr;
+    for (int i = 0; i < 600 && !(cs && cs->g_gameload == 2); ++i) {
+        frames(1);
+        cs = CoreSystem::SharedSystem();
+    }
+    ASSERT_TRUE(cs && cs->g_gameload == 2);
+    cs->Allobj->findChild("로드게임")->setActive(false);  // as the title touch does
+    cs->AddResultToTime();
+
+    cs->playerdata.batchtank[0] = 1;  // a deployed roster: the new game's first tank
+    cs->g_gamelevel = 0;
+    ASSERT_TRUE(cs->GameStart());
+    frames(90);
+    auto active = [&](bool buildings) {
+        int n = 0;
+        for (eng::Object* e : cs->enemy)
+            if (e && e->activeInHierarchy())
+                if (auto* m = e->get<game::Monster>(); m && (m->monstersize > 50) == buildings) ++n;
+        return n;
+    };
+    EXPECT_GT(active(true), 0) << "the stage's buildings stand";
+    EXPECT_EQ(active(false), 0) << "no monster before the countdown ends";
+    frames(300);
+    EXPECT_EQ(active(false), 0) << "the start stays frozen until the goal is confirmed";
+
+    cs->GetMonsterSkip();
+    frames(600);
+    ASSERT_GT(active(false), 0) << "the first wave has come";
+    // They walk: a live monster is somewhere else a second later.
+    eng::Object* walker = nullptr;
+    for (eng::Object* e : cs->enemy)
+        if (e && e->activeInHierarchy())
+            if (auto* m = e->get<game::Monster>(); m && m->monstersize <= 50) walker = e;
+    ASSERT_NE(walker, nullptr);
+    const eng::Vec3 before = walker->position();
+    frames(60);
+    EXPECT_GT((walker->position() - before).length(), 1.0f) << walker->get<game::Monster>()->monstername;
+    if (const char* shot = std::getenv("KM_BATTLE_SHOT")) eng::Renderer::screenshot(*eng::Engine::scene(), shot);
+
+    eng::Engine::shutdown();
+    platform::Device::install(nullptr);
+    std::filesystem::remove_all(user);
+}
