@@ -213,11 +213,6 @@ std::vector<PathRow> contractPaths() {
     return r;
 }
 
-// A dispatched button: its exact path, or every object of that name below a panel.
-struct ButtonRow {
-    std::string where;
-    std::string name;  // empty: `where` is the button itself
-};
 
 std::vector<ButtonRow> battleButtons() {
     std::vector<ButtonRow> r;
@@ -245,26 +240,8 @@ std::vector<ButtonRow> battleButtons() {
     return r;
 }
 
-void collectNamed(eng::Object* o, const std::string& name, std::vector<eng::Object*>& out) {
-    for (size_t i = 0; i < o->childCount(); ++i) {
-        eng::Object* c = o->child(i);
-        if (c->name() == name) out.push_back(c);
-        collectNamed(c, name, out);
-    }
-}
 
-bool underCanvas(const eng::Object& o) { return o.getInParent<eng::Canvas>() != nullptr; }
 
-// Can a finger land on it? A widget needs a graphic that takes hits, a world object a collider.
-bool touchable(const eng::Object& o) {
-    if (underCanvas(o)) {
-        for (auto& b : o.behaviours())
-            if (auto* g = dynamic_cast<const eng::Graphic*>(b.get()); g && g->raycastTarget && g->enabled()) return true;
-        return false;
-    }
-    const auto* c = o.get<eng::Collider>();
-    return c && c->enabled();
-}
 
 class QzBattleScene : public ShippedQz {
 protected:
@@ -290,23 +267,7 @@ TEST_F(QzBattleScene, EveryObjectTheCodeFindsIsThereWithWhatItReads) {
 }
 
 TEST_F(QzBattleScene, DispatchedButtonsCarryABridgeAndCanBeTouched) {
-    for (const ButtonRow& row : battleButtons()) {
-        std::vector<eng::Object*> found;
-        if (row.name.empty()) {
-            if (eng::Object* o = find(row.where)) found.push_back(o);
-        } else if (eng::Object* panel = find(row.where)) {
-            collectNamed(panel, row.name, found);
-        }
-        const std::string label = row.name.empty() ? row.where : row.where + " / … " + row.name;
-        if (found.empty()) {
-            ADD_FAILURE() << "missing button: " << label;
-            continue;
-        }
-        for (eng::Object* o : found) {
-            EXPECT_NE(o->get<game::ButtonHandler>(), nullptr) << label << " has no ButtonHandler";
-            EXPECT_TRUE(touchable(*o)) << label << " has nothing a touch can land on";
-        }
-    }
+    expectButtonsBridged(battleButtons(), touchable);
 }
 
 TEST_F(QzBattleScene, ContactObjectsCarryTheirTagsAndColliders) {

@@ -250,11 +250,6 @@ std::vector<PathRow> contractPaths() {
     return r;
 }
 
-// A dispatched button: its exact path, or every object of that name below a panel.
-struct ButtonRow {
-    std::string where;
-    std::string name;  // empty: `where` is the button itself
-};
 
 // Not placed, on purpose: "MBT게임시작70" and "MBT게임시작71" (stages that never open),
 // "MBT탱크선택" without a number (no entry carries that name), and the tools without a screen:
@@ -322,25 +317,12 @@ std::vector<ButtonRow> menuButtons() {
 const char* const kClosable[] = {"게임시작", "게임시작 / 탱크선택", "상점", "탱크관리", "탱크관리 / 장착준비창",
                                  "탱크관리 / 장착창", "장비관리", "업적", "메인설정창", "메인설정창 / 언어창", "아이템오픈"};
 
-void collectNamed(eng::Object* o, const std::string& name, std::vector<eng::Object*>& out) {
-    for (size_t i = 0; i < o->childCount(); ++i) {
-        eng::Object* c = o->child(i);
-        if (c->name() == name) out.push_back(c);
-        collectNamed(c, name, out);
-    }
-}
 
 void collectAll(eng::Object* o, std::vector<eng::Object*>& out) {
     out.push_back(o);
     for (size_t i = 0; i < o->childCount(); ++i) collectAll(o->child(i), out);
 }
 
-// Can a finger land on it? The button's own graphic must take hits.
-bool touchable(const eng::Object& o) {
-    for (auto& b : o.behaviours())
-        if (auto* g = dynamic_cast<const eng::Graphic*>(b.get()); g && g->raycastTarget && g->enabled()) return true;
-    return false;
-}
 
 bool hasHangul(const std::string& s) {
     // Hangul syllables U+AC00..U+D7A3 are EA B0 80 .. ED 9E A3 in UTF-8.
@@ -391,23 +373,7 @@ TEST_F(QzMenuScene, GridsScrollTheContentTheCodeFills) {
 }
 
 TEST_F(QzMenuScene, DispatchedButtonsCarryABridgeAndCanBeTouched) {
-    for (const ButtonRow& row : menuButtons()) {
-        std::vector<eng::Object*> found;
-        if (row.name.empty()) {
-            if (eng::Object* o = find(row.where)) found.push_back(o);
-        } else if (eng::Object* panel = find(row.where)) {
-            collectNamed(panel, row.name, found);
-        }
-        const std::string label = row.name.empty() ? row.where : row.where + " / … " + row.name;
-        if (found.empty()) {
-            ADD_FAILURE() << "missing button: " << label;
-            continue;
-        }
-        for (eng::Object* o : found) {
-            EXPECT_NE(o->get<game::ButtonHandler>(), nullptr) << label << " has no ButtonHandler";
-            EXPECT_TRUE(touchable(*o)) << label << " has nothing a touch can land on";
-        }
-    }
+    expectButtonsBridged(menuButtons(), touchableWidget);
 }
 
 TEST_F(QzMenuScene, ButtonsAreBigEnoughForAFinger) {
