@@ -31,6 +31,7 @@
 #include "core/round_scripts.h"
 #include "units/monster.h"
 #include "engine/behaviour.h"
+#include "engine/routine.h"
 #include "engine/math.h"
 #include "persistence/save_state.h"
 #include "ui/info_panels.h"
@@ -262,20 +263,48 @@ public:
     // What a monster needs to know of the battle, as of now.
     MonsterBattle MonsterBattleNow();
 
+    // --- attack pass and target choice (battle/attack_pass.cpp) --------------------------
+    float artimer = 0;                       // attack-timer step of the slot being visited
+    std::array<eng::Object*, 5> ttarget{};   // [4]: best candidate of the last search
+    std::array<eng::Object*, 10> mtarget{};  // the salvo's targets, [0..4]
+    int shootagin = 0;                       // salvo shot in progress, 0..4
+    // Once per attack step: heal, attack timers, target upkeep, aim and fire for slots 0..4.
+    void AttackPass();
+    // Drops the tank's target when it left `distance`; leaves the best candidate in ttarget[4].
+    void TankCheckTarget(float distance, eng::Object* fromobj, int tank);
+    // The best monster not yet in the salvo into mtarget[tn].
+    void MissileCheckTarget(float distance, eng::Object* fromobj, int tank, int tn);
+    static eng::Routine SetMissileTarget(int btank);  // the salvo: reaches the controller through SharedSystem()
+    static eng::Routine ShoottMissileTarget(int btank);
+    void TtargetReset();
+    // Unsigned angle in degrees between getobj's up direction and the direction to a point.
+    float GetAngle(eng::Object* getobj, eng::Vec3 getlookposition) const;
+
+    // --- stage end (battle/stage_end.cpp) ---------------------------------------------------
+    int g_playinggold = 0;   // core reward base of the finished battle
+    int addgetcorevel = 0;   // core reward of the last victory before the first-clear bonus
+    int g_monsterend = 0;    // 1 once the main tower has fallen
+    void StartMB();          // shows the goal panel
+    void MissionCheck();     // the goal panel's confirm: the opening countdown starts
+    void GameOver();         // defeat
+    void CheckGameClear();   // the main tower fell
+    void GameClear();        // victory
+    int CheckStar() const;
+    void GetGoldCheck();
+    void InGameObjReset();   // every pooled battle object back to its pool
+    void GameEndAccecpt();   // back to the main menu through the gate
+
     // --- seams: operations of neighbouring code, no-ops until it lands ----------------------
-    // The tanks: level badge, path moves, the attack pass over slots 0..4, camera clamp, the
-    // upgrade price texts, the equipment switches by grade, the buff areas of the map.
+    // The tanks: level badge, path moves, camera clamp, the upgrade price texts, the
+    // equipment switches by grade, the buff areas of the map.
     void TankLevel(int selecttank) {}
     void PathFindTankMove() {}
-    void AttackPass() {}
     void CameraCheck() {}
     void RefTankUpText() {}
     void EqSlotCheck(int kind) {}
     void SetBufArea() {}
-    // The screens: the goal panel, the support skills, the between-battle clean-up.
-    void StartMB() {}
+    // The screens: the support skills.
     void SkillReadyRen() {}
-    void InGameObjReset() {}
 
 protected:
     eng::Object* SettingsRoot() const override { return Allobj; }

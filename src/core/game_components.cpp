@@ -39,6 +39,8 @@ void registerComponents() {
     ComponentRegistry::add<Monster>();
     ComponentRegistry::add<spawn>();
     ComponentRegistry::add<findnext>();
+    // shots and blasts (units/player_missile.h, units/explosion.h)
+    // tanks and base on the field (units/player_move.h)
 }
 
 }  // namespace game

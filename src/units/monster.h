@@ -122,8 +122,16 @@ public:
 
     // Leaves play without rewards: never counts as a kill and never wins the stage.
     void Despawn(const MonsterBattle& battle);
-    // TODO(damage): GetDamaged / ActiveFalse (hits, death, rewards, the main tower's fall)
-    // arrive with the damage code; nothing here removes an enemy by killing it.
+
+    // --- damage, death and removal (units/monster_damage.cpp) --------------------------------
+    // Every hit ends here. getmtank is the 0-based battle slot of the source, or emptyslot.
+    void GetDamaged(float getdamage, int damagetype, const std::string& getname, int getmtank);
+    void Damaged(float getdamage);
+    // Reached a tank or the base: dies without corpse, reward or count.
+    void MonsterHitKill();
+    // Off the field: missiles aimed at it lose their target; the main tower's fall wins.
+    void ActiveFalse();
+    void RemoveMonster() { ActiveFalse(); }
 
     // Skill ranges by type name; 0 for names without one.
     static float RangeOf(const std::string& name);
