@@ -1,15 +1,317 @@
 // The tanks' own fire: heal and attack timers, target choice, turret aim and the shot.
+//
+// Once per attack step every battle slot is visited in order. The target search is one pass
+// over the enemy pool per slot and allocates nothing; the salvo of the missile tank is a chain
+// of routines on the controller (one frame for its choice, then five 0.1 s steps).
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "core/constants.h"
 #include "core/core_system.h"
+#include "engine/log.h"
 #include "engine/object.h"
+#include "units/monster.h"
+#include "units/player_missile.h"
 
 namespace game {
 
-void CoreSystem::AttackPass() {}
-void CoreSystem::TankCheckTarget(float, eng::Object*, int) {}
-void CoreSystem::MissileCheckTarget(float, eng::Object*, int, int) {}
-eng::Routine CoreSystem::SetMissileTarget(int) { co_return; }
-eng::Routine CoreSystem::ShoottMissileTarget(int) { co_return; }
-void CoreSystem::TtargetReset() {}
-float CoreSystem::GetAngle(eng::Object*, eng::Vec3) const { return 0; }
+namespace {
+
+constexpr float kDegrees = 57.29578f;
+constexpr float kFireCone = 5;            // degrees between turret and target that still fire
+constexpr float kSlowFactor = 0.7f;       // attack timer of a slowed tank
+constexpr int kSalvoShots = 5;
+constexpr double kSalvoStep = 0.1;        // seconds of scaled time between salvo shots
+const eng::Vec3 kLightOffset{5, -5, 0};   // the turret's light layer: 5 left, 5 up
+
+struct TankParts {
+    eng::Object* turret = nullptr;  // "포탑"
+    eng::Object* light = nullptr;   // "포탑빛"
+    eng::Object* muzzle = nullptr;  // "포탑 / 포구1"
+};
+
+TankParts PartsOf(const eng::Object* tank, std::string_view model) {
+    TankParts p;
+    eng::Object* body = tank ? tank->findChild(model) : nullptr;
+    if (!body) return p;
+    p.turret = body->findChild("포탑");
+    p.light = body->findChild("포탑빛");
+    if (p.turret) p.muzzle = p.turret->findChild("포구1");
+    return p;
+}
+
+float Distance2D(eng::Vec3 a, eng::Vec3 b) { return (a.xy() - b.xy()).length(); }
+
+bool IsMonster(const Monster& m) { return m.GetMonSize() < kBuildingSize; }
+
+// Active, targetable, on the map and within `range` of the tank (edge distance).
+Monster* Candidate(eng::Object* e, eng::Vec3 from, float range, eng::Vec2 halfMap) {
+    if (!e || !e->activeSelf()) return nullptr;
+    Monster* m = e->get<Monster>();
+    if (!m || m->GetGhost()) return nullptr;
+    const eng::Vec3 p = e->localPosition();
+    if (!(std::fabs(p.x) < halfMap.x && std::fabs(p.y) < halfMap.y)) return nullptr;
+    if (Distance2D(from, p) - m->GetTarSize() > range) return nullptr;
+    return m;
+}
+
+// The damage of one shot as the tank stands now: buffed in an attack area, grown by in-battle
+// level.
+float ShotDamage(const PlonData& tank, int inbuf, int level) {
+    const float buff = inbuf == buff::atbuf ? tank.bufdamage : 0;
+    return tank.lastdamage + tank.lastdamage * buff +
+           tank.lastdamage * (tank.updamage * 0.01f) * static_cast<float>(level - 1);
+}
+
+}  // namespace
+
+void CoreSystem::AttackPass() {
+    const float dt = RTimer;
+    for (int t = 0; t < kBattleTanks; ++t) {
+        const size_t i = static_cast<size_t>(t);
+        const int kind = playerdata.batchtank[i];
+        if (kind < 0 || static_cast<size_t>(kind) >= playerdata.tank.size()) continue;
+        PlonData& tank = playerdata.tank[static_cast<size_t>(kind)];
+        const int area = playerdata.inbuf[i];
+        const bool defence = area == buff::dfbuf;
+
+        // Heal: one point per heal interval, twice as fast in a defence area.
+        if (tank.plonhp < static_cast<float>(tank.plonlasthp)) {
+            float& heal = nextatheal[i];
+            if (heal >= 0) {
+                heal -= dt;
+                if (defence) heal -= dt;
+            }
+            if (heal <= 0) {
+                if (tank.plonhp > 0) tank.plonhp = std::min(tank.plonhp + 1, static_cast<float>(tank.plonlasthp));
+                heal = tank.assist3;
+            }
+        }
+
+        // Attack timer: slowed unless in a defence area; an attack area overrides the slow.
+        if (nextattack[i] >= 0) {
+            artimer = dt;
+            if (playerdebuf[i][2] > 0 && !defence) artimer = kSlowFactor * dt;
+            if (area == buff::atbuf) artimer = dt * (1 + tank.bufatspeed);
+            nextattack[i] -= artimer;
+        }
+
+        if (ingamelevel[i + 1] < 1) continue;
+        if (playerdebuf[i][3] > 0 && !defence) continue;
+        if (tank.plonhp <= 0) continue;
+
+        eng::Object* tankobj = playingtank[i];
+        if (kind == 0 || !tankobj) continue;
+        const TankParts parts = PartsOf(tankobj, tank.modelname);
+        if (tank.plonstats == TankStats::move) {
+            // Driving: the turret faces forward.
+            if (parts.turret) parts.turret->setLocalRotation(0);
+            if (parts.light) parts.light->setLocalRotation(0);
+            continue;
+        }
+
+        // Target upkeep: a monster is kept while it lives and stays in range; a building only
+        // until something better comes along.
+        eng::Object*& target = tank.tanktarget;
+        if (target) {
+            const Monster* m = target->get<Monster>();
+            if (!target->activeSelf() || !m || m->GetGhost()) target = nullptr;
+        }
+        ttarget[4] = nullptr;
+        TankCheckTarget(tank.frange, tankobj, t);
+        if (!target) {
+            target = ttarget[4];
+        } else if (const Monster* m = target->get<Monster>(); !m || m->GetMonSize() > kBuildingSize) {
+            target = ttarget[4];
+        }
+
+        // The enemy the player tapped wins while it is in range.
+        if (targetting && targetting->activeSelf()) {
+            if (const Monster* m = targetting->get<Monster>()) {
+                const float d = Distance2D(tankobj->localPosition(), targetting->localPosition());
+                if (tank.frange > d - m->GetTarSize()) {
+                    target = targetting;
+                    tank.targetsize = m->GetTarSize();
+                }
+            }
+        }
+
+        if (!target || !parts.turret) continue;
+        const Monster* tm = target->get<Monster>();
+        const bool missileTank = kind == 템명::미사일T;
+
+        // Aim. A tank whose strike stands on the field keeps its turret where it is; the
+        // missile tank never turns its turret.
+        float aimang = parts.turret->rotation();
+        if (tank.plonstats != TankStats::shot && !(missileTank && tm && tm->GetMonSize() >= kBuildingSize)) {
+            if (!missileTank) aimang = LookPosition(parts.turret, target->position(), tank.fullalglespeed, false, -1);
+            if (parts.light) {
+                parts.light->setRotation(parts.turret->rotation());
+                parts.light->setPosition(parts.turret->position() - kLightOffset);
+            }
+        }
+
+        if (!missileTank && !(GetAngle(parts.turret, target->position()) < kFireCone)) continue;
+        const float damage = ShotDamage(tank, area, ingamelevel[i + 1]);
+        if (nextattack[i] >= 0) continue;
+
+        // No free missile: the timer stays run out and the slot tries again next pass.
+        const int mi = CheckPlayerMissile();
+        if (mi < 0) continue;
+        eng::Object* missile = playermissile[static_cast<size_t>(mi)];
+        PlayerMissile* pm = missile->get<PlayerMissile>();
+        if (!pm) continue;
+        const int beam = CheckPlayerBeamMissile();
+        TtargetReset();
+        const eng::Vec2 muzzle = parts.muzzle ? parts.muzzle->localPosition().xy() : eng::Vec2{};
+
+        if (kind == 템명::지속T) {
+            if (!beamobj) {
+                beamobj = missile;
+                pm->SetLaserSize(0);
+                missile->setActive(true);
+                pm->LaserStart(tankobj, muzzle, target, t, 0, kind, tank.modelname, aimang, tank.frange, damage);
+            } else if (beamobj->activeSelf()) {
+                if (PlayerMissile* b = beamobj->get<PlayerMissile>()) b->AttackLaser();
+            } else {
+                // Put away by the end of a battle: shown again, the next firing ticks it.
+                beamobj->setActive(true);
+            }
+        } else if (missileTank) {
+            eng::Behaviour::StartRoutine(SetMissileTarget(t));
+        } else {
+            missile->setActive(true);
+            pm->MissileFire(kind, muzzle, aimang, damage, 0, beam, 0, tank.modelname, tank.frange,
+                            tankobj->localPosition(), t * 100, target);
+        }
+        nextattack[i] = tank.attime;
+    }
+}
+
+void CoreSystem::TankCheckTarget(float distance, eng::Object* fromobj, int tank) {
+    if (!fromobj || tank < 0 || tank >= kBattleTanks) return;
+    const int kind = playerdata.batchtank[static_cast<size_t>(tank)];
+    if (kind < 0 || static_cast<size_t>(kind) >= playerdata.tank.size()) return;
+    PlonData& rec = playerdata.tank[static_cast<size_t>(kind)];
+    const eng::Vec3 from = fromobj->localPosition();
+
+    if (rec.tanktarget && Distance2D(from, rec.tanktarget->localPosition()) - rec.targetsize > distance)
+        rec.tanktarget = nullptr;
+
+    const eng::Vec2 half = dragvec * 0.5f;
+    eng::Object* best = nullptr;
+    Monster* bestm = nullptr;
+    float bestKey = 0;  // path length left (monsters) or edge distance (buildings)
+    for (eng::Object* e : enemy) {
+        Monster* m = Candidate(e, from, distance, half);
+        if (!m || e == ttarget[4]) continue;
+        const bool mon = IsMonster(*m);
+        const float key = mon ? m->GetLeftDist() : Distance2D(from, e->localPosition()) - m->GetTarSize();
+        bool wins;
+        if (!bestm) wins = true;
+        else if (mon != IsMonster(*bestm)) wins = mon;
+        else wins = key < bestKey;
+        if (wins) {
+            best = e;
+            bestm = m;
+            bestKey = key;
+        }
+    }
+    if (bestm) rec.targetsize = bestm->GetTarSize();
+    ttarget[4] = best;
+}
+
+void CoreSystem::MissileCheckTarget(float distance, eng::Object* fromobj, int tank, int tn) {
+    if (!fromobj || tank < 0 || tank >= kBattleTanks || tn < 0 || tn >= kSalvoShots) return;
+    const int kind = playerdata.batchtank[static_cast<size_t>(tank)];
+    if (kind < 0 || static_cast<size_t>(kind) >= playerdata.tank.size()) return;
+    PlonData& rec = playerdata.tank[static_cast<size_t>(kind)];
+    const eng::Vec3 from = fromobj->localPosition();
+    const eng::Vec2 half = dragvec * 0.5f;
+
+    eng::Object* best = nullptr;
+    Monster* bestm = nullptr;
+    float bestLeft = 0;
+    for (eng::Object* e : enemy) {
+        Monster* m = Candidate(e, from, distance, half);
+        if (!m || !IsMonster(*m)) continue;
+        // Only the salvo's own entries exclude: the pass's scratch candidate ttarget[4] is not
+        // consulted, as the pass that ran since the firing has left its own best there.
+        bool taken = false;
+        for (int k = 0; k < kSalvoShots && !taken; ++k)
+            taken = k != tn && mtarget[static_cast<size_t>(k)] == e;
+        if (taken) continue;
+        const float left = m->GetLeftDist();
+        if (!bestm || left < bestLeft) {
+            best = e;
+            bestm = m;
+            bestLeft = left;
+        }
+    }
+    if (bestm) rec.targetsize = bestm->GetTarSize();
+    mtarget[static_cast<size_t>(tn)] = best;
+}
+
+eng::Routine CoreSystem::SetMissileTarget(int btank) {
+    co_await eng::NextFrame{};
+    CoreSystem* cs = SharedSystem();
+    if (!cs || btank < 0 || btank >= kBattleTanks) co_return;
+    const int kind = cs->playerdata.batchtank[static_cast<size_t>(btank)];
+    if (kind < 0 || static_cast<size_t>(kind) >= cs->playerdata.tank.size()) co_return;
+    const float range = cs->playerdata.tank[static_cast<size_t>(kind)].frange;
+    eng::Object* tankobj = cs->playingtank[static_cast<size_t>(btank)];
+    std::fill(cs->mtarget.begin(), cs->mtarget.begin() + kSalvoShots, nullptr);
+    for (int k = 0; k < kSalvoShots; ++k) cs->MissileCheckTarget(range, tankobj, btank, k);
+    cs->shootagin = 0;
+    cs->eng::Behaviour::StartRoutine(ShoottMissileTarget(btank));
+}
+
+eng::Routine CoreSystem::ShoottMissileTarget(int btank) {
+    CoreSystem* cs = SharedSystem();
+    if (!cs || btank < 0 || btank >= kBattleTanks) co_return;
+    const int shot = cs->shootagin;
+    eng::Object* target = shot >= 0 && shot < kSalvoShots ? cs->mtarget[static_cast<size_t>(shot)] : nullptr;
+    if (target) {
+        eng::logInfo("%d %s", shot, target->name().c_str());
+        const int mi = cs->CheckPlayerMissile();
+        // No free missile ends the salvo here.
+        if (mi < 0) co_return;
+        eng::Object* missile = cs->playermissile[static_cast<size_t>(mi)];
+        const int beam = cs->CheckPlayerBeamMissile();
+        const size_t i = static_cast<size_t>(btank);
+        const int kind = cs->playerdata.batchtank[i];
+        eng::Object* tankobj = cs->playingtank[i];
+        PlayerMissile* pm = missile->get<PlayerMissile>();
+        if (pm && tankobj && kind >= 0 && static_cast<size_t>(kind) < cs->playerdata.tank.size()) {
+            const PlonData& tank = cs->playerdata.tank[static_cast<size_t>(kind)];
+            const TankParts parts = PartsOf(tankobj, tank.modelname);
+            const float aimang = parts.turret ? parts.turret->rotation() : 0;
+            const eng::Vec2 muzzle = parts.muzzle ? parts.muzzle->localPosition().xy() : eng::Vec2{};
+            const float damage = ShotDamage(tank, cs->playerdata.inbuf[i], cs->ingamelevel[i + 1]);
+            missile->setActive(true);
+            pm->MissileFire(kind, muzzle, aimang, damage, 0, beam, 0, tank.modelname, tank.frange,
+                            tankobj->localPosition(), btank * 100, target);
+        }
+    }
+    co_await eng::WaitSeconds{kSalvoStep};
+    cs = SharedSystem();
+    if (!cs) co_return;
+    ++cs->shootagin;
+    if (cs->shootagin < kSalvoShots) cs->eng::Behaviour::StartRoutine(ShoottMissileTarget(btank));
+}
+
+void CoreSystem::TtargetReset() { std::fill(ttarget.begin() + 1, ttarget.end(), nullptr); }
+
+float CoreSystem::GetAngle(eng::Object* getobj, eng::Vec3 getlookposition) const {
+    if (!getobj) return 0;
+    const eng::Vec2 u = getobj->up();
+    const eng::Vec2 d = getlookposition.xy() - getobj->position().xy();
+    const float len = d.length();
+    if (len == 0) return 0;
+    const eng::Vec2 v = d / len;
+    const float dot = u.x * v.x + u.y * v.y;
+    return std::acos(eng::clampf(dot, -1, 1)) * kDegrees;
+}
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "battle/battle_state.h"
 #include "core/core_system.h"
@@ -41,10 +42,13 @@ std::string ClockText(float seconds) {
 }
 
 std::string ShortDecimal(float v) {
-    // The shortest digits that read back as the same float, never in exponent form.
+    // At most 7 significant digits, all a float holds: 10 − 0.6 × 6 reads 6.4, not the
+    // 6.3999996 that the float's exact shortest digits would give. Never in exponent form.
     char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-    return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
+    std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
+    if (r.ec == std::errc() && std::find(buf, r.ptr, 'e') == r.ptr) return std::string(buf, r.ptr);
+    r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::to_string(v);
 }
 
 // --- the frame step -------------------------------------------------------------------------
@@ -75,7 +79,9 @@ void BoxTimer(float& t, float step, const std::string& ready, const std::array<e
     if (texts[0]) SetText(texts[1], texts[0]->text);
 }
 
-constexpr std::array<const char*, 5> kDebuffIcons = {nullptr, nullptr, "얼음", "번개", "독"};
+// The icons of debuff kinds 2 to 4 under a battle tank; kinds without one are empty.
+constexpr std::array<std::string_view, 5> kDebuffIcons = {"", "", "상태바 / 디버프 / 얼음", "상태바 / 디버프 / 번개",
+                                                          "상태바 / 디버프 / 독"};
 
 }  // namespace
 
@@ -107,8 +113,11 @@ void CoreSystem::CheckTimer() {
         }
     }
 
-    for (size_t i = 0; i < enemy.size(); ++i)
-        if (enemy[i] && enemy[i]->activeSelf()) EnemyStep(static_cast<int>(i));
+    // Nothing an enemy does in its step changes the battle as the enemies see it: read once.
+    const MonsterBattle battle = MonsterBattleNow();
+    for (eng::Object* e : enemy)
+        if (e && e->activeSelf())
+            if (Monster* m = e->get<Monster>()) m->CheckTimer(battle);
 
     if (menunumtime <= 0) {
         menunum = {eng::Random::range(0, 10), eng::Random::range(10, 100), eng::Random::range(0, 1000)};
@@ -137,8 +146,8 @@ void CoreSystem::CheckTimer() {
                     // A defence area holds a debuff: no countdown and no icon.
                     const bool on = d > 0 && playerdata.inbuf[r] != 2;
                     if (on) d -= RTimer;
-                    if (c >= kDebuffIcons.size() || !kDebuffIcons[c] || !tank) continue;
-                    eng::Object* icon = tank->find(std::string("상태바 / 디버프 / ") + kDebuffIcons[c]);
+                    if (c >= kDebuffIcons.size() || kDebuffIcons[c].empty() || !tank) continue;
+                    eng::Object* icon = tank->find(kDebuffIcons[c]);
                     if (icon && icon->activeSelf() != on) icon->setActive(on);
                 }
             }

@@ -17,6 +17,8 @@ namespace game {
 namespace {
 
 constexpr double kSummonDelay = 0.2;  // real seconds between the summon effect and the tank
+constexpr double kTutorialMarkDelay = 3;  // real seconds before the next tutorial marks light up
+constexpr int kTutorialSummonStep = 6;    // waiting for any summon press
 const std::string kSlotButton = "게임컨트롤러 / 조작버튼 / 아래메뉴 / 업그레이드 / 업그레이드탱크";
 
 void SetPicture(eng::Object* o, const std::string& sprite) {
@@ -133,6 +135,22 @@ void CoreSystem::TankSomon(int n) {
         if (eng::Object* p = Allobj->find("게임컨트롤러 / 조작버튼 / 아래메뉴 / 탱크정보"))
             if (auto* a = p->get<eng::Animator>(); a && a->isState("열림")) a->Play("닫힘");
     }
+    // Tutorial: any summon press moves it on, paid or not, on whichever slot.
+    if (playerdata.tutorial == kTutorialSummonStep) {
+        if (Allobj)
+            if (eng::Object* mark = Allobj->find(kSlotButton + "2 / 탱크정보가림 / 탱크소환 / 클릭")) mark->setActive(false);
+        eng::Behaviour::StartRoutine(Tutorial8());
+        playerdata.tutorial = kTutorialSummonStep + 1;
+    }
+}
+
+eng::Routine CoreSystem::Tutorial8() {
+    co_await eng::WaitRealtime{kTutorialMarkDelay};
+    CoreSystem* cs = SharedSystem();
+    eng::Object* tank = cs ? cs->playingtank[0] : nullptr;
+    if (!tank) co_return;
+    for (const char* mark : {"상태바 / 레벨업확인 / 클릭", "상태바 / 클릭"})
+        if (eng::Object* o = tank->find(mark)) o->setActive(true);
 }
 
 void CoreSystem::IngameTankRecall(int n) {

@@ -129,6 +129,7 @@ bool CoreSystem::GameStart() {
     ingamelevel.fill(0);
     ingamelevel[1] = 1;
     ingamerestime.fill(0);
+    playerdata.CheckAssiset(ingamelevel, *this, *this);
     targetting = nullptr;
     canmove = true;
     if (wavetext) wavetext->text = "1";

@@ -382,11 +382,13 @@ float CoreSystem::LookPosition(eng::Object* getobj, eng::Vec3 getlookposition, f
     if (dot >= 1) return 0;
     constexpr float kDegrees = 57.29578f;
     const float a = std::acos(eng::clampf(dot, -1, 1)) * kDegrees;
-    // Only the whole turn is needed so far; a limited rate uses the timer it is given.
-    const float step = fullang == -1 ? std::min(3600.0f, a) : std::min(std::max(gettimer, 0.0f) * fullang, a);
+    // A finite rate turns by this frame's share; a timer of -1 means the battle step.
+    const float timer = gettimer == -1 ? RTimer : gettimer;
+    const float step = fullang == -1 ? std::min(3600.0f, a) : std::min(std::max(timer, 0.0f) * fullang, a);
     const float e = u.x * v.y - u.y * v.x;
     const float z = getobj->rotation();
-    float result = back ? (e >= 0 ? z - step + 180 : z + step + 180) : (e >= 0 ? z + step : z - step);
+    // Back turns the same way and then half round, so a whole turn ends facing straight away.
+    float result = back ? (e >= 0 ? z + step + 180 : z - step + 180) : (e >= 0 ? z + step : z - step);
     if (std::isnan(result)) result = z;
     getobj->setRotation(result);
     return result;

@@ -195,7 +195,7 @@ public:
     // No-ops until the code that owns them lands (battle slots, inventory screen, equipment,
     // stage screen, saved-game migration).
     void InvenRenew() {}                            // inventory grid sized to the capacity
-    void EqImgReflash(int kind) {}                  // equipment pictures and stats of a tank
+    void EqImgReflash(int kind);                    // derived stats of a tank (progression/derived_stats.cpp)
     void MapClaerCheck() {}                         // the stage buttons
     int CheckAllStar() const { return 0; }          // the star total over every stage
     // Configures the game service once the online services exist; refreshes the gauge now.
@@ -207,8 +207,9 @@ public:
     // A move order for slot 1..5: its marker goes to the point; the route comes with path finding.
     void SetMovePoint(int gettank, eng::Vec2 getpos);
     void UsePlayerSkill(eng::Vec2 pos) {}  // casts the aimed support skill
-    // Turns getobj's z angle toward a point; only "turn at once" (fullang −1) for now, the
-    // one case the dispatcher uses. Returns the new angle, 0 when nothing turned.
+    // Turns getobj's z angle toward a point at fullang degrees per second over gettimer
+    // seconds (−1: the battle step RTimer); fullang −1 turns at once, back turns away.
+    // Returns the new angle, 0 when nothing turned.
     float LookPosition(eng::Object* getobj, eng::Vec3 getlookposition, float fullang, bool back, float gettimer);
 
     // --- battle clock (battle/battle_clock.cpp) ---------------------------------------------
@@ -248,6 +249,9 @@ public:
     void TankSomon(int selecttank);
     // Pays the price and brings slot 1..5 onto the field (the summon routine's second step).
     void IngameTankRecall(int selecttank);
+    // Tutorial: 3 s of real time after the summon press, the two level-up marks of battle
+    // tank 1 light up. Runs on the controller; reaches it through SharedSystem().
+    static eng::Routine Tutorial8();
     void ChangeIngameTankIcon();
     // Plays an effect at playobj from the first free effect object; none free: nothing.
     void PlayerEffectPlay(const std::string& effect, eng::Object* playobj);
@@ -284,15 +288,25 @@ public:
     int g_playinggold = 0;   // core reward base of the finished battle
     int addgetcorevel = 0;   // core reward of the last victory before the first-clear bonus
     int g_monsterend = 0;    // 1 once the main tower has fallen
+    // The battle's result once it is decided: 0 open, 1 won, 2 lost. A battle ends once, however
+    // many hits reach the main tower or the base in the same step; the pool reset of the next
+    // start opens it again.
+    int g_gameend = 0;
     void StartMB();          // shows the goal panel
     void MissionCheck();     // the goal panel's confirm: the opening countdown starts
-    void GameOver();         // defeat
-    void CheckGameClear();   // the main tower fell
-    void GameClear();        // victory
+    void GameOver();         // defeat; nothing once the battle is decided
+    void CheckGameClear();   // the main tower fell; nothing once the battle is decided
+    void GameClear();        // victory: rewards, first-clear bonus, item, granted tanks, save
+    // Stars of the finished battle, 0..3: every building down, the base alive, life 10 or more.
     int CheckStar() const;
+    // g_playinggold from the buildings destroyed and the stage's core value.
     void GetGoldCheck();
-    void InGameObjReset();   // every pooled battle object back to its pool
+    // Every pooled battle object back to its pool, tower missiles in flight included.
+    void InGameObjReset();
     void GameEndAccecpt();   // back to the main menu through the gate
+    void AddKillPoint() { playerdata.killpoint = g_monsterkill; }
+    // The notice of a granted reward tank (kinds 5 and 6): selects it and opens its popup.
+    void TankGetCheck(int k);
 
     // --- seams: operations of neighbouring code, no-ops until it lands ----------------------
     // The tanks: level badge, path moves, camera clamp, the upgrade price texts, the

@@ -12,7 +12,10 @@
 #include "ui/loading_game.h"
 #include "ui/menu_manager.h"
 #include "ui/particles_displayer.h"
+#include "units/explosion.h"
 #include "units/monster.h"
+#include "units/player_missile.h"
+#include "units/player_move.h"
 #include "units/spawn.h"
 
 namespace game {
@@ -40,7 +43,14 @@ void registerComponents() {
     ComponentRegistry::add<spawn>();
     ComponentRegistry::add<findnext>();
     // shots and blasts (units/player_missile.h, units/explosion.h)
+    ComponentRegistry::add<PlayerMissile>();
+    ComponentRegistry::add<MissileHitArea>();
+    ComponentRegistry::add<beaminspector>();
+    ComponentRegistry::add<Bexplosion>();
+    ComponentRegistry::add<PerDamage>();
     // tanks and base on the field (units/player_move.h)
+    ComponentRegistry::add<PlayerMove>();
+    ComponentRegistry::add<movecheck>();
 }
 
 }  // namespace game

@@ -1,5 +1,8 @@
 #include "core/inventory.h"
 
+#include <algorithm>
+
+#include "core/item_data.h"
 #include "core/player_data.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -77,6 +80,39 @@ void InventoryState::EqSlotSet(PlayerData& playerdata, eng::Object* Allobj) {
             }
         }
     }
+}
+
+int InventoryCapacity(int invenadd) { return std::min(40 + 20 * invenadd, 200); }
+
+int InventoryState::AddItem(int n, int capacity, const ItemTables& items) {
+    if (n % 1000 < 100) return 0;
+    const int last = std::min(capacity, static_cast<int>(inventory.size()) - 1);
+    for (int i = 1; i <= last; ++i) {
+        if (inventory[static_cast<size_t>(i)].itemnum != 0) continue;
+        InputInvToItem(i, n, items);
+        return i;
+    }
+    return 0;
+}
+
+void InventoryState::InputInvToItem(int i, int n, const ItemTables& items) {
+    InvenTory* e = Entry(i);
+    if (!e) return;
+    e->itemnum = n;
+    e->iseq = 0;
+    e->itemlevel = 0;
+    e->sortingnum = 0;
+    e->Setimg(items.ItemAt(n).itemimg);
+    if (e->invenslot)
+        if (eng::Object* picture = e->invenslot->findChild("아이템이미지")) picture->setActive(true);
+}
+
+int InventoryState::GetImptyInvCount(int capacity) const {
+    const int last = std::min(capacity, static_cast<int>(inventory.size()) - 1);
+    int free = 0;
+    for (int i = 1; i <= last; ++i)
+        if (inventory[static_cast<size_t>(i)].itemnum == 0) ++free;
+    return free;
 }
 
 InvenTory* InventoryState::Entry(int index) {

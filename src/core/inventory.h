@@ -12,6 +12,7 @@ class Object;
 
 namespace game {
 
+struct ItemTables;
 struct PlayerData;
 
 inline constexpr int kInventoryEntries = 900;  // indexes 1..899 hold entries
@@ -20,6 +21,9 @@ inline constexpr float kInventoryCell = 150;
 inline constexpr const char* kInventoryCellTemplate = "프리팹모음 / 인벤토리박스";
 inline constexpr const char* kInventoryGrid = "메뉴모음 / 인벤토리 / 내부창 / 슬라이드";
 inline constexpr const char* kInventoryCellName = "인벤토리";  // + (index − 1)
+
+// Usable cells 1..C: 40, and 20 more per expansion bought (g_invenadd), at most 200.
+int InventoryCapacity(int invenadd);
 
 struct InvenTory {
     eng::Object* invenslot = nullptr;  // the entry's cell
@@ -57,6 +61,17 @@ struct InventoryState {
     // "meq1".."meq6", "seq1".."seq6", "ieq1".."ieq6" of its model on the tank-management
     // screen. A missing model or button leaves the slot unbound (logged).
     void EqSlotSet(PlayerData& playerdata, eng::Object* Allobj);
+
+    // Stores item number n in the first empty entry among the usable cells 1..capacity and
+    // answers its index; 0 when nothing was stored: n is no special weapon or support item
+    // (n mod 1000 below 100), or every usable cell is full and the item is lost. The re-sort
+    // for the current filter belongs to the inventory screen, which sorts whenever it shows.
+    int AddItem(int n, int capacity, const ItemTables& items);
+    // Entry i becomes a fresh item n (level 0, not counted as fitting) with its icon, and its
+    // cell's picture switches on. Its fitting link is left as it is: an empty entry has none.
+    void InputInvToItem(int i, int n, const ItemTables& items);
+    // Empty entries among the usable cells 1..capacity.
+    int GetImptyInvCount(int capacity) const;
 
     // The entry at an inventory index, or nullptr outside 0..899.
     InvenTory* Entry(int index);

@@ -4,6 +4,7 @@
 
 #include "core/table_util.h"
 #include "engine/log.h"
+#include "engine/random.h"
 #include "engine/resources.h"
 
 namespace game {
@@ -160,6 +161,16 @@ bool ItemTables::ItemInit(std::string* error) {
     maxitem2 = static_cast<int>(itemb1_nodes.size());
     maxitem3 = static_cast<int>(itemc2_nodes.size());
     return true;
+}
+
+int ItemTables::AllItemRandom(int type) const {
+    if (type != 0) return 0;
+    if (eng::Random::value() < 0.3f) {
+        // Kind 101 never comes: its draw falls to 100.
+        const int r = eng::Random::range(0, maxitem2);
+        return 100 + (r == 1 ? 0 : r);
+    }
+    return 200 + eng::Random::range(0, maxitem3);
 }
 
 const ItemData& ItemTables::ItemAt(int itemnumber) const {

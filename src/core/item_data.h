@@ -61,6 +61,11 @@ struct ItemTables {
     // Fills the grade frames and the item table from the loaded lists.
     bool ItemInit(std::string* error = nullptr);
 
+    // A random grade-C item number for type 0: a special weapon (100 + r, r in [0, maxitem2),
+    // r = 1 counting as 0) three times in ten, else a support item (200 + r, r in
+    // [0, maxitem3)). Any other type answers 0.
+    int AllItemRandom(int type) const;
+
     // The row of an item number; an empty row for numbers outside the table.
     const ItemData& ItemAt(int itemnumber) const;
     // The node list of a grade (ItemGrade) and category digit 0..2, or nullptr.

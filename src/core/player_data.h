@@ -15,6 +15,9 @@ class Object;
 
 namespace game {
 
+struct InventoryState;
+struct ItemTables;
+
 inline constexpr int kBuffAreas = 50;
 inline constexpr const char* kStageIconSheet = "Imagekr/UI/Main/Icon_stage";
 
@@ -82,6 +85,15 @@ struct PlayerData {
     // under Allobj and playingplayer (either may be null: those pictures are then skipped).
     // The controller then loads the five battle slots (SelectPlonDataLoad).
     void initdata(eng::Object* Allobj, eng::Object* playingplayer);
+
+    // --- derived stats (progression/derived_stats.cpp) -------------------------------------
+    // The values a battle reads, for the five deployed tanks: maximum HP, damage, range, move
+    // speed, attack interval and the support bonuses, with the items of the slots their
+    // in-battle level (ingamelevel, indexes 1..5) has opened.
+    void CheckAssiset(const std::array<int, 10>& ingamelevel, const InventoryState& inventory,
+                      const ItemTables& items);
+    // The same for every real tank of the roster, without items and without topping up HP.
+    void CheckAllTankAssiset();
 };
 
 // The controller's records of this part: CoreSystem inherits them so the fields keep their

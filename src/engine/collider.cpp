@@ -76,6 +76,7 @@ void Collider::load(const Fields& f, SceneLoadContext&) {
     isTrigger = f.flag("trigger", isTrigger);
     if (f.has("mask")) mask = readMask(f, mask);
     contactGroup = f.integer("group", contactGroup);
+    contacts = f.flag("contacts", contacts);
     velocity = f.vec2("velocity", velocity);
 }
 

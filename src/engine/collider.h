@@ -6,7 +6,10 @@
 // behaviours of both objects) and nothing is pushed apart. Two colliders touch when
 //   - they sit on different objects,
 //   - each one's mask holds the other's object layer (Object::layer, a bit index 0..31),
-//   - they are not in the same non-zero contact group (enemies in one group never pair).
+//   - they are not in the same non-zero contact group (enemies in one group never pair),
+//   - both take contacts (`contacts`; a mask of 0 comes to the same).
+// A collider with contacts off serves the pointer hit test (and casts, by its layer) only: the
+// collision step never pairs it, so a touch area as large as the field costs it nothing.
 #include <cstdint>
 
 #include "engine/behaviour.h"
@@ -30,6 +33,7 @@ public:
     bool isTrigger = true;  // read from scene files; every collider reports contacts only
     LayerMask mask = kAllLayers;  // the object layers this collider touches
     int contactGroup = 0;         // 0: no group
+    bool contacts = true;         // false: never paired, no contact events
     // World units per second of scaled time; the collision step moves the host object by it.
     // Objects that move themselves leave it at zero.
     Vec2 velocity{};

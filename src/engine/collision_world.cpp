@@ -124,11 +124,18 @@ bool CollisionWorld::mayPair(const Entry& a, const Entry& b) const {
     return a.host != b.host;
 }
 
-int CollisionWorld::treeFor(int group) {
+int CollisionWorld::treeFor(int group, bool pairs) {
     if (trees_.empty()) trees_.push_back(std::make_unique<Tree>());
+    if (!pairs) {
+        for (size_t i = 1; i < trees_.size(); ++i)
+            if (!trees_[i]->pairs) return static_cast<int>(i);
+        trees_.push_back(std::make_unique<Tree>());
+        trees_.back()->pairs = false;
+        return static_cast<int>(trees_.size() - 1);
+    }
     if (group == 0 || members_[group] < kOwnTree) return 0;
     for (size_t i = 1; i < trees_.size(); ++i)
-        if (trees_[i]->group == group) return static_cast<int>(i);
+        if (trees_[i]->pairs && trees_[i]->group == group) return static_cast<int>(i);
     trees_.push_back(std::make_unique<Tree>());
     trees_.back()->group = group;
     return static_cast<int>(trees_.size() - 1);
@@ -136,18 +143,21 @@ int CollisionWorld::treeFor(int group) {
 
 void CollisionWorld::dropProxy(Entry& e) {
     if (e.proxy < 0) return;
-    trees_[static_cast<size_t>(e.tree)]->tree.DestroyProxy(e.proxy);
-    if (e.group != 0 && --members_[e.group] == 0) members_.erase(e.group);
+    Tree& t = *trees_[static_cast<size_t>(e.tree)];
+    t.tree.DestroyProxy(e.proxy);
+    if (t.pairs && e.group != 0 && --members_[e.group] == 0) members_.erase(e.group);
     e.proxy = -1;
 }
 
 void CollisionWorld::sync(Entry& e, int slot) {
     const Collider& c = *e.collider;
     const uint32_t bit = Physics::layerBit(c.object().layer);
-    if (bit != e.layerBit || c.mask != e.mask || c.contactGroup != e.group) {
-        if (c.contactGroup != e.group) dropProxy(e);  // into its new group's tree
+    const LayerMask mask = c.contacts ? c.mask : 0;
+    if (bit != e.layerBit || mask != e.mask || c.contactGroup != e.group) {
+        // Into its new group's tree, or between the pairing trees and the one that never pairs.
+        if (c.contactGroup != e.group || (mask != 0) != (e.mask != 0)) dropProxy(e);
         e.layerBit = bit;
-        e.mask = c.mask;
+        e.mask = mask;
         e.group = c.contactGroup;
         e.requery = true;
     }
@@ -162,11 +172,12 @@ void CollisionWorld::sync(Entry& e, int slot) {
     }
     e.box = box;
     if (e.proxy < 0) {
-        e.tree = treeFor(e.group);
+        const bool pairs = e.mask != 0;
+        e.tree = treeFor(e.group, pairs);
         b2DynamicTree& t = trees_[static_cast<size_t>(e.tree)]->tree;
         // No move yet: no margin.
         e.proxy = t.CreateProxy(fatten(box, b2Vec2(0, 0)), reinterpret_cast<void*>(static_cast<intptr_t>(slot)));
-        if (e.group != 0) ++members_[e.group];
+        if (pairs && e.group != 0) ++members_[e.group];
         e.fat = t.GetFatAABB(e.proxy);
         e.requery = true;
     } else if (!e.fat.Contains(box)) {
@@ -222,9 +233,9 @@ void CollisionWorld::updatePairs(std::vector<uint64_t>& touching) {
         Entry& e = slots_[i];
         if (!e.collider || !e.requery) continue;
         e.requery = false;
-        if (e.proxy < 0) continue;
+        if (e.proxy < 0 || e.mask == 0) continue;  // one that never pairs looks for no partner
         for (auto& tree : trees_) {
-            if (tree->group != 0 && tree->group == e.group) continue;
+            if (!tree->pairs || (tree->group != 0 && tree->group == e.group)) continue;
             Finder f{this, &tree->tree, static_cast<int>(i)};
             tree->tree.Query(&f, e.fat);
         }

@@ -57,7 +57,7 @@ private:
         const Object* host = nullptr;
         int proxy = -1;                // in its tree; -1 while the shape is empty
         int group = 0;
-        LayerMask mask = 0;
+        LayerMask mask = 0;            // 0 when the collider takes no contacts
         uint32_t layerBit = 0;
         b2AABB fat = kNoBox;           // the box the tree holds for it
         collision::Shape shape;
@@ -68,10 +68,12 @@ private:
     };
     // A crowd of one contact group gets a tree of its own: a collider looks for partners in
     // every tree but its own group's, so a crowd of enemies never walks through itself. Group 0
-    // and small groups share the first tree. Where a proxy sits only saves time; the filters
-    // decide the pairs.
+    // and small groups share the first tree. Colliders that never pair (contacts off, or a mask
+    // of 0) sit in a tree of their own that only the casts walk. Where a proxy sits only saves
+    // time; the filters decide the pairs.
     struct Tree {
-        int group = 0;  // 0: the shared tree
+        int group = 0;      // 0: the shared tree
+        bool pairs = true;  // false: the tree of the colliders that never pair
         b2DynamicTree tree;
     };
     static constexpr int kOwnTree = 16;  // proxies a group has before its next ones move out
@@ -91,7 +93,7 @@ private:
 
     bool mayPair(const Entry& a, const Entry& b) const;
     void sync(Entry& e, int slot);
-    int treeFor(int group);
+    int treeFor(int group, bool pairs);
     void dropProxy(Entry& e);
     static int slotOf(const b2DynamicTree& t, int32 proxy) {
         return static_cast<int>(reinterpret_cast<intptr_t>(t.GetUserData(proxy)));

@@ -60,8 +60,9 @@ public:
     static bool pointerDownThisFrame();
     static bool pointerUpThisFrame();
 
-    // What the pointer would hit at a screen point: the first widget of uiHitOrder whose
-    // hit() takes the point; else, under the main camera, the live collider drawn on top:
+    // What the pointer would hit at a screen point: the first widget of uiHitOrder (widgets
+    // under a canvas; those drawn in the world take no hits) whose hit() takes the point;
+    // else, under the main camera, the live collider drawn on top:
     // the highest SpriteRenderer::sortingOrder on the collider's object (0 without one), ties
     // to the later object in scene order. No main camera in this scene: no world hits.
     static Object* hitTest(Scene& scene, Vec2 screen);

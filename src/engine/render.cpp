@@ -32,6 +32,28 @@ struct State {
 };
 State g;
 
+// Drawn by the camera pass: a SpriteRenderer, or an Image or Text outside every canvas.
+struct WorldItem {
+    enum Kind : uint8_t { kSprite, kImage, kText };
+    int order;     // sorting order
+    uint32_t seq;  // scene order, for ties
+    Kind kind;
+    const Behaviour* what;
+};
+
+// What one drawing pass collects; kept between frames so the lists are not allocated anew.
+struct Frame {
+    std::vector<const Camera*> cams;
+    std::vector<WorldItem> world;
+    std::vector<const Particles*> particles;
+    void clear() {
+        cams.clear();
+        world.clear();
+        particles.clear();
+    }
+};
+Frame g_frame;
+
 void dropRenderer(SDL_Renderer*& r) {
     if (!r) return;
     // Our caches first: SDL frees a renderer's textures with it.
@@ -240,13 +262,14 @@ void drawRadial(Painter& p, SDL_Texture* tex, const Affine& m, const Rect& r, fl
     p.triangles(tex, m, pts, uvs, idx, c);
 }
 
-void drawImage(Painter& p, const Image& im) {
+// `m` maps the widget's local space to the screen: its world matrix under a canvas, the
+// camera's projection times it in the world.
+void drawImage(Painter& p, const Image& im, const Affine& m) {
     const Object& o = im.object();
     const auto* rt = o.get<RectTransform>();
     if (!rt) return;
     Rect r = rt->localRect();
     if (r.w <= 0 || r.h <= 0 || im.color.a <= 0) return;
-    const Affine m = o.worldMatrix();
     Color c = im.color;
     SDL_Texture* tex = nullptr;
     if (!im.sprite.empty()) {
@@ -274,12 +297,11 @@ void drawImage(Painter& p, const Image& im) {
     }
 }
 
-void drawText(Painter& p, const Text& t) {
+void drawText(Painter& p, const Text& t, const Affine& m) {
     if (t.text.empty() || t.color.a <= 0) return;
     const Object& o = t.object();
     const auto* rt = o.get<RectTransform>();
     const Rect r = rt ? rt->localRect() : Rect{};
-    const Affine m = o.worldMatrix();
     const float s = std::sqrt(std::fabs(m.det()));
     if (!(s > 0)) return;
     const TextLayout& l = Fonts::layout(t.text, ui_detail::textRequest(t, s, r));
@@ -304,8 +326,8 @@ void drawUI(Painter& p, const Object& o) {
     const Mask* mask = nullptr;
     for (auto& b : o.behaviours()) {
         if (!b->enabled()) continue;
-        if (auto* im = dynamic_cast<const Image*>(b.get())) drawImage(p, *im);
-        else if (auto* tx = dynamic_cast<const Text*>(b.get())) drawText(p, *tx);
+        if (auto* im = dynamic_cast<const Image*>(b.get())) drawImage(p, *im, o.worldMatrix());
+        else if (auto* tx = dynamic_cast<const Text*>(b.get())) drawText(p, *tx, o.worldMatrix());
         else if (auto* mk = dynamic_cast<const Mask*>(b.get())) mask = mk;
         else if (auto* ps = dynamic_cast<const Particles*>(b.get())) drawParticles(p.sdl(), *ps, Affine{}, p.size());
     }
@@ -320,6 +342,30 @@ void drawUI(Painter& p, const Object& o) {
 }
 
 // --- world -----------------------------------------------------------------------------
+
+const SpriteRenderer* ownSprite(const Object& o) {
+    for (auto& b : o.behaviours())
+        if (auto* sr = dynamic_cast<const SpriteRenderer*>(b.get())) return sr;
+    return nullptr;
+}
+
+// A widget in the world takes the sorting order of the nearest SpriteRenderer before it in the
+// tree: its own object's, else the closest earlier sibling's, else the same one level up, and
+// so on (shown or not: the order is the tree's, not the moment's). A gauge placed after its
+// frame sprite thus draws at the frame's order, over it.
+int worldSortingOrder(const Object& o) {
+    for (const Object* at = &o; at; at = at->parent()) {
+        if (const SpriteRenderer* sr = ownSprite(*at)) return sr->sortingOrder;
+        const Object* parent = at->parent();
+        const Scene* scene = at->scene();
+        if (!parent && !scene) break;
+        for (int i = at->siblingIndex() - 1; i >= 0; --i) {
+            const Object* before = parent ? parent->child(static_cast<size_t>(i)) : scene->root(static_cast<size_t>(i));
+            if (const SpriteRenderer* sr = before ? ownSprite(*before) : nullptr) return sr->sortingOrder;
+        }
+    }
+    return 0;
+}
 
 void drawSprite(Painter& p, const SpriteRenderer& sr, const Affine& proj) {
     if (sr.color.a <= 0) return;
@@ -337,34 +383,62 @@ void drawSprite(Painter& p, const SpriteRenderer& sr, const Affine& proj) {
     p.quad(tex, m, r, uv, c);
 }
 
-void collectWorld(const Object& o, std::vector<const Camera*>& cams, std::vector<const SpriteRenderer*>& sprites,
-                  std::vector<const Particles*>& particles) {
+// Everything under a Canvas component (enabled or not) belongs to the UI pass, apart from
+// SpriteRenderers, which always draw through the cameras.
+void collectWorld(const Object& o, bool inCanvas, Frame& f) {
     if (!o.activeSelf() || o.pendingDestroy()) return;
+    if (!inCanvas)
+        for (auto& b : o.behaviours())
+            if (dynamic_cast<const Canvas*>(b.get())) {
+                inCanvas = true;
+                break;
+            }
     for (auto& b : o.behaviours()) {
-        if (!b->enabled()) continue;
-        if (auto* sr = dynamic_cast<const SpriteRenderer*>(b.get())) sprites.push_back(sr);
-        else if (auto* c = dynamic_cast<const Camera*>(b.get())) cams.push_back(c);
-        else if (auto* ps = dynamic_cast<const Particles*>(b.get()); ps && !o.getInParent<Canvas>()) particles.push_back(ps);
+        const Behaviour* be = b.get();
+        if (!be->enabled()) continue;
+        const auto seq = static_cast<uint32_t>(f.world.size());
+        if (auto* sr = dynamic_cast<const SpriteRenderer*>(be)) {
+            f.world.push_back({sr->sortingOrder, seq, WorldItem::kSprite, sr});
+        } else if (auto* gr = !inCanvas ? dynamic_cast<const Graphic*>(be) : nullptr) {
+            if (auto* im = dynamic_cast<const Image*>(gr)) f.world.push_back({worldSortingOrder(o), seq, WorldItem::kImage, im});
+            else if (auto* tx = dynamic_cast<const Text*>(gr)) f.world.push_back({worldSortingOrder(o), seq, WorldItem::kText, tx});
+        } else if (auto* c = dynamic_cast<const Camera*>(be)) {
+            f.cams.push_back(c);
+        } else if (auto* ps = dynamic_cast<const Particles*>(be); ps && !inCanvas) {
+            f.particles.push_back(ps);
+        }
     }
-    for (size_t i = 0, n = o.childCount(); i < n; ++i) collectWorld(*o.child(i), cams, sprites, particles);
+    for (size_t i = 0, n = o.childCount(); i < n; ++i) collectWorld(*o.child(i), inCanvas, f);
 }
 
 void drawScene(SDL_Renderer* r, int w, int h, const Scene& scene) {
     Painter p(r, w, h);
-    std::vector<const Camera*> cams;
-    std::vector<const SpriteRenderer*> sprites;
-    std::vector<const Particles*> particles;
-    for (size_t i = 0; i < scene.rootCount(); ++i) collectWorld(*scene.root(i), cams, sprites, particles);
-    std::stable_sort(cams.begin(), cams.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
-    std::stable_sort(sprites.begin(), sprites.end(), [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
-    if (cams.empty()) p.clear({0, 0, 0, 1});
-    for (const Camera* cam : cams) {
+    Frame& f = g_frame;
+    f.clear();
+    for (size_t i = 0; i < scene.rootCount(); ++i) collectWorld(*scene.root(i), false, f);
+    std::stable_sort(f.cams.begin(), f.cams.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
+    // Sorting order, then scene order: no stable sort needed (nor its buffer).
+    std::sort(f.world.begin(), f.world.end(),
+              [](const WorldItem& a, const WorldItem& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; });
+    if (f.cams.empty()) p.clear({0, 0, 0, 1});
+    for (const Camera* cam : f.cams) {
         p.clear(cam->background);
         const Affine proj = cam->projection(p.size());
-        for (const SpriteRenderer* sr : sprites) drawSprite(p, *sr, proj);
-        for (const Particles* ps : particles) drawParticles(p.sdl(), *ps, proj, p.size());
+        for (const WorldItem& it : f.world) {
+            switch (it.kind) {
+                case WorldItem::kSprite: drawSprite(p, *static_cast<const SpriteRenderer*>(it.what), proj); break;
+                case WorldItem::kImage:
+                    drawImage(p, *static_cast<const Image*>(it.what), proj * it.what->object().worldMatrix());
+                    break;
+                case WorldItem::kText:
+                    drawText(p, *static_cast<const Text*>(it.what), proj * it.what->object().worldMatrix());
+                    break;
+            }
+        }
+        for (const Particles* ps : f.particles) drawParticles(p.sdl(), *ps, proj, p.size());
     }
     for (Canvas* c : ui_detail::rootCanvases(scene)) drawUI(p, c->object());
+    f.clear();  // nothing of this scene is kept past the frame
     Fonts::endFrame();
 }
 

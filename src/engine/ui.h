@@ -4,6 +4,16 @@
 // scale factor (reference view 1600 x 900, matched between width and height), so a UI object's
 // world position is its screen position in pixels. RectTransform lays children out inside
 // their parent's rectangle each frame, before input and drawing.
+//
+// Widgets outside every canvas (no Canvas component, on or off, on the object or above it)
+// live in the world: their RectTransform is not laid out, so its rectangle is sizeDelta in
+// world units around the pivot at the object's position; they are drawn through each camera
+// with its SpriteRenderers, with the object's world position, rotation and scale, and fills
+// as on a canvas. Their sorting order is that of the nearest SpriteRenderer before them in the tree:
+// on their own object, else on the closest earlier sibling, else the same one level up, and
+// so on (shown or not); none at all is 0. Ties go by scene order, so a gauge that follows its
+// frame's sprite draws over it. Masks clip on canvases only. World widgets take no pointer
+// hits: a world object is touched through its Collider (see Input::hitTest).
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,7 +83,8 @@ public:
     Color color{};
     bool raycastTarget = true;
     // Is the screen point (pixels) on this widget? Only when live and a raycast target, and
-    // not outside a Mask above it.
+    // not outside a Mask above it. Meant for widgets under a canvas: a world widget's
+    // rectangle is in world units.
     virtual bool hit(Vec2 screen) const;
     // Scene attributes common to graphics: color, raycast.
     void loadGraphic(const Fields& f);

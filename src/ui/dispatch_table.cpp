@@ -8,9 +8,11 @@
 #include <string>
 
 #include "core/core_system.h"
+#include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/time.h"
 #include "platform/device.h"
 #include "ui/menu_manager.h"
 
@@ -21,6 +23,43 @@ namespace {
 
 void SkipCountdown(MenuManager&, CoreSystem& cs, int) { cs.GetMonsterSkip(); }
 void SummonTank(MenuManager&, CoreSystem& cs, int n) { cs.TankSomon(n); }
+
+// The pause panel and the battle's result panels, all under "게임컨트롤러".
+void SetUnderController(CoreSystem& cs, const char* name, bool on) {
+    eng::Object* o = cs.Allobj ? cs.Allobj->find(std::string("게임컨트롤러 / ") + name) : nullptr;
+    if (o) o->setActive(on);
+    else eng::logWarn("no \"게임컨트롤러 / %s\" under the scene root", name);
+}
+void OpenPause(MenuManager&, CoreSystem& cs, int) {
+    SetUnderController(cs, "플레이설정창", true);
+    eng::Time::setTimeScale(0);
+    // The beam's sounds would loop on through the pause.
+    for (eng::Object* t : cs.playingtank) {
+        if (!t) continue;
+        for (const char* path : {"지속T / 포탑 / 포구1 / 지속T", "지속T / 포탑 / 포구1 / 지속T유지"})
+            if (eng::Object* o = t->find(path))
+                if (auto* a = o->get<eng::AudioSource>()) a->mute = true;
+    }
+}
+void ResumeBattle(MenuManager&, CoreSystem& cs, int) {
+    SetUnderController(cs, "플레이설정창", false);
+    eng::Time::setTimeScale(1);
+}
+void GiveUpBattle(MenuManager&, CoreSystem& cs, int) {
+    SetUnderController(cs, "플레이설정창", false);
+    cs.InGameObjReset();
+    cs.PlayerReset();
+    cs.GameEndAccecpt();
+}
+void RetryBattle(MenuManager&, CoreSystem& cs, int) {
+    SetUnderController(cs, "플레이설정창", false);
+    SetUnderController(cs, "게임실패", false);
+    cs.InGameObjReset();
+    cs.PlayerReset();
+    cs.GameStart();
+}
+void ConfirmGoal(MenuManager&, CoreSystem& cs, int) { cs.MissionCheck(); }
+void ConfirmResult(MenuManager&, CoreSystem& cs, int) { cs.GameEndAccecpt(); }
 
 // --- loading screen -----------------------------------------------------------------------------
 
@@ -106,7 +145,14 @@ constexpr NameRow Tap(const char* name, void (*run)(MenuManager&, CoreSystem&, i
 constexpr std::array kRows{
     // Battle screen.
     Tap("스킵버튼", SkipCountdown),
+    Tap("플레이설정버튼", OpenPause),
+    Tap("MBT게임계속", ResumeBattle),
+    Tap("MBT게임포기", GiveUpBattle),
+    Tap("MBT다시하기", RetryBattle),
+    Tap("BT목표확인", ConfirmGoal),
+    Tap("BT게임종료확인", ConfirmResult),
     NameRow{.name = "탱크소환", .test = NameRow::Tapped, .first = 1, .last = 5, .run = SummonTank},
+    NameRow{.name = "적1", .test = NameRow::Pressed, .run = [](MenuManager&, CoreSystem& cs, int) { SelectPriorityTarget(cs); }},
     // Loading screen: only once the game has loaded; before that a touch does nothing.
     NameRow{.name = "TouchScreen", .test = NameRow::Tapped, .when = TitleWaitsForTouch, .run = TouchTitle},
     // Main menu.

@@ -392,7 +392,7 @@ void Monster::CloseRange() { SetActive(object().findChild("사거리"), false); 
 
 void Monster::Despawn(const MonsterBattle& battle) {
     if (battle.targetting && *battle.targetting == &object()) *battle.targetting = nullptr;
-    object().setActive(false);
+    LeaveField();
 }
 
 Monster* MonsterSpawn(const std::vector<eng::Object*>& enemy, const MonsterData& table, int type,

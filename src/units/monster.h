@@ -21,6 +21,7 @@ class Object;
 
 namespace game {
 
+class CoreSystem;
 struct MonsterData;
 
 inline constexpr float kBuildingSize = 50;        // above this an enemy is a building
@@ -132,6 +133,8 @@ public:
     // Off the field: missiles aimed at it lose their target; the main tower's fall wins.
     void ActiveFalse();
     void RemoveMonster() { ActiveFalse(); }
+    // Bolts a destroyed building pays before the tank's bonus; 0 for other names.
+    static float BuildingReward(const std::string& name);
 
     // Skill ranges by type name; 0 for names without one.
     static float RangeOf(const std::string& name);
@@ -143,6 +146,8 @@ private:
     eng::Collider* body() const;
     eng::Animator* anim() const;
     void ResetStatus();
+    // Missiles aimed at the enemy lose their target, and it goes back to the pool.
+    void LeaveField();
     static eng::Routine KnockBackRoutine(Monster* self, float poewr, float time);
 };
 
@@ -154,5 +159,9 @@ Monster* MonsterSpawn(const std::vector<eng::Object*>& enemy, const MonsterData&
 
 // Every active enemy of the pool, one frame (the battle tick calls this once a frame).
 void MonsterStep(const std::vector<eng::Object*>& enemy, const MonsterBattle& battle);
+
+// A press on an enemy's hit area "적1" (cs.selectobject): the enemy becomes the priority target
+// and its info panel opens; pressing the target again clears it and closes the panel.
+void SelectPriorityTarget(CoreSystem& cs);
 
 }  // namespace game

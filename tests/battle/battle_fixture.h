@@ -13,8 +13,19 @@
 #include "engine/animator.h"
 #include "engine/ui.h"
 #include "core/game_fixture.h"
+#include "ui/button_handler.h"
 
 namespace battletest {
+
+// A tap on a button named `name`, as the touch bridge reports it: the root object of that
+// name (made on first use) gets the tap; the caller then runs the frames the dispatcher needs.
+inline void TapNamed(eng::Scene& scene, const std::string& name) {
+    eng::Object* o = scene.findRoot(name);
+    if (!o) o = scene.createRoot(name);
+    if (!o->get<game::ButtonHandler>()) o->add<game::ButtonHandler>();
+    eng::PointerEvent ev{};
+    o->get<game::ButtonHandler>()->OnTap(ev);
+}
 
 // The controller without its start-up spine: no language pass, no load.
 struct BattleCore : game::CoreSystem {

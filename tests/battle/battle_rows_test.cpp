@@ -16,11 +16,7 @@ protected:
         f.step();
     }
     void tap(const std::string& name) {
-        eng::Object* o = f.scene.findRoot(name);
-        if (!o) o = f.scene.createRoot(name);
-        if (!o->get<game::ButtonHandler>()) o->add<game::ButtonHandler>();
-        eng::PointerEvent ev{};
-        o->get<game::ButtonHandler>()->OnTap(ev);
+        battletest::TapNamed(f.scene, name);
         f.seconds(0.5);
     }
 };

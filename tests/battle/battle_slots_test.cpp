@@ -101,6 +101,39 @@ TEST_F(BattleSlots, BoltsSpentDuringTheDelayRefuseTheRecall) {
     EXPECT_EQ(cs->ingamelevel[2], 0);
 }
 
+// At tutorial step 6 any summon press, paid or not, on any slot, takes the summon mark away
+// and lights the level-up marks of tank 1 three real seconds later; other steps are untouched.
+TEST_F(BattleSlots, SummonPressMovesTheTutorialOnFromStep6Only) {
+    eng::Object* summonMark = MakePath(all, battletest::kLower + "2 / 탱크정보가림 / 탱크소환 / 클릭");
+    eng::Object* bar = cs->playingtank[0]->findChild("상태바");
+    bar->findChild("레벨업확인")->setActive(true);
+    eng::Object* upMark = MakePath(bar, "레벨업확인 / 클릭");
+    eng::Object* barMark = MakePath(bar, "클릭");
+    struct Case { const char* what; int step, slot, bolts; bool advances; };
+    for (Case c : {Case{"paid summon", 6, 2, 100, true}, Case{"too few bolts", 6, 2, 0, true},
+                   Case{"empty slot", 6, 4, 1000, true}, Case{"goal not reached", 5, 2, 100, false},
+                   Case{"already summoned", 7, 2, 100, false}, Case{"finished", 9999, 2, 100, false}}) {
+        SCOPED_TRACE(c.what);
+        cs->ingamelevel[2] = 0;
+        cs->playerdata.tutorial = c.step;
+        cs->g_bolt = c.bolts;
+        summonMark->setActive(true);
+        upMark->setActive(false);
+        barMark->setActive(false);
+        eng::Time::setTimeScale(0);  // hint marks count real time
+        cs->TankSomon(c.slot);
+        EXPECT_EQ(cs->playerdata.tutorial, c.advances ? 7 : c.step);
+        EXPECT_EQ(summonMark->activeSelf(), !c.advances);
+        for (int i = 0; i < 170; ++i) Frame(1.0 / 60);
+        EXPECT_FALSE(upMark->activeSelf()) << "not before 3 s";
+        EXPECT_FALSE(barMark->activeSelf());
+        for (int i = 0; i < 20; ++i) Frame(1.0 / 60);
+        EXPECT_EQ(upMark->activeSelf(), c.advances);
+        EXPECT_EQ(barMark->activeSelf(), c.advances);
+        eng::Time::setTimeScale(1);
+    }
+}
+
 TEST_F(BattleSlots, EffectPlayerSkipsWhenNoEffectObjectIsFree) {
     eng::Object* target = cs->playingtank[0];
     target->setPosition({5, 6, 0});

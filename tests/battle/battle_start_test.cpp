@@ -14,6 +14,8 @@ protected:
         menus->createChild("메인메뉴");
         menus->createChild("상점");
         cs->wavetext = all->createChild("웨이브text")->add<eng::Text>();
+        // The start derives each deployed tank's maximum HP from its own.
+        for (int k : {1, 2}) cs->playerdata.tank[static_cast<size_t>(k)].plonfullhp = 40;
     }
 };
 

@@ -7,13 +7,16 @@
 #include <vector>
 
 #include "engine/collider.h"
+#include "engine/collision_world.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/object.h"
 #include "engine/physics.h"
 #include "engine/scene.h"
 #include "engine/scene_file.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
+#include "engine/ui.h"
 #include "support/log_capture.h"
 
 using namespace eng;
@@ -291,6 +294,80 @@ TEST_F(Collision, FiltersChangedWhileOverlappingTakeEffectAtTheNextStep) {
     EXPECT_EQ(frame(), (Log{"A enter B", "B enter A"}));
 }
 
+// A touch area under everything: with contacts off it pairs with nothing, yet the pointer and
+// the casts still find it; switched on and off again, its pairs start and end as any filter's.
+TEST_F(Collision, AColliderWithContactsOffIsNeverPairedButStillFound) {
+    Collider* floor = place("Floor", ColliderShape::Box, {0, 0});
+    floor->size = {8000, 8000};
+    floor->contacts = false;
+    Collider* a = circle("A", {-3.5f, 0});
+    circle("B", {0, 0});
+    a->velocity = {60, 0};  // one unit a frame, through B
+    Log heard;
+    for (int f = 0; f < 5; ++f) {
+        const Log l = frame();
+        heard.insert(heard.end(), l.begin(), l.end());
+        if (f == 3) EXPECT_EQ(CollisionWorld::get().touchingCount(), 1u) << "A and B only";
+    }
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "A enter B"), 1);
+    for (const std::string& line : heard) EXPECT_EQ(line.find("Floor"), std::string::npos) << line;
+    EXPECT_TRUE(floor->containsPoint({3000, -3999}));
+    EXPECT_EQ(Physics::overlapCircle({100, 100}, 1), std::vector<Collider*>{floor});
+
+    floor->contacts = true;
+    Log on = frame();
+    std::sort(on.begin(), on.end());
+    EXPECT_EQ(on, (Log{"A enter Floor", "B enter Floor", "Floor enter A", "Floor enter B"}));
+    floor->contacts = false;
+    Log off = frame();
+    std::sort(off.begin(), off.end());
+    EXPECT_EQ(off, (Log{"A exit Floor", "B exit Floor", "Floor exit A", "Floor exit B"}));
+}
+
+// The battle field's floor as shipped: the touch area under the whole map, which no collider
+// crossing the field ever pairs with.
+TEST_F(Collision, TheShippedFloorTakesTouchesButNoContacts) {
+    registerUIComponents();
+    SceneData data;
+    LoadReport report;
+    {
+        LogLines quiet;  // the game's own components are unknown here: reported and skipped
+        readSceneFile("scenes/qz/field.xml", data, report);
+    }
+    const Object* shipped = nullptr;
+    const Object* cameras = nullptr;
+    for (auto& r : data.roots) {
+        if (r->name() == "게임화면") shipped = r->find("드래그 / 인게임드래그 / 바닥");
+        if (r->name() == "mcameras") cameras = r.get();
+    }
+    ASSERT_NE(shipped, nullptr) << report.text();
+    ASSERT_NE(cameras, nullptr) << report.text();
+    const Collider* fc = shipped->get<Collider>();
+    ASSERT_NE(fc, nullptr);
+    EXPECT_FALSE(fc->contacts);
+    EXPECT_EQ(fc->size, (Vec2{8000, 8000}));
+
+    // The floor alone under the battle camera, where the field puts it, with a post to meet.
+    scene.addRoot(cameras->cloneTree());
+    Object* field = scene.createRoot("field");
+    field->setPosition({800, 450, 0});
+    Object* floor = field->addChild(shipped->cloneTree());
+    floor->add<Contacts>()->log = &log;
+    Collider* post = place("Post", ColliderShape::Box, {800, 450}, field);
+    post->size = {150, 150};
+    Collider* tank = circle("Tank", {100, 450}, field);
+    tank->radius = 48;
+    tank->velocity = {900, 0};  // across the field in a second
+    Log heard;
+    for (int f = 0; f < 60; ++f) {
+        const Log l = frame();
+        heard.insert(heard.end(), l.begin(), l.end());
+    }
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "Tank enter Post"), 1);
+    for (const std::string& line : heard) EXPECT_EQ(line.find("바닥"), std::string::npos) << line;
+    EXPECT_EQ(Input::hitTest(scene, {1500, 120}), floor);
+}
+
 // --- handlers that change the world during dispatch --------------------------------------------
 
 TEST_F(Collision, DispatchSurvivesHandlersThatRemoveOrAddColliders) {
@@ -411,6 +488,14 @@ TEST(CollisionSceneFile, ColliderFieldsIncludingMaskGroupAndVelocity) {
         EXPECT_EQ(col->velocity, (Vec2{3, -4}));
         if (c.error) EXPECT_NE(report.text().find(c.error), std::string::npos) << report.text();
         else EXPECT_TRUE(report.ok()) << report.text();
+    }
+    for (const auto& [attrs, contacts] : {std::pair{"", true}, std::pair{R"(contacts="false")", false}}) {
+        SceneData data;
+        LoadReport report;
+        readSceneText(std::string(R"(<scene name="s"><object name="o"><Collider )") + attrs + "/></object></scene>", "c.xml", data,
+                      report);
+        ASSERT_EQ(data.roots.size(), 1u);
+        EXPECT_EQ(data.roots[0]->get<Collider>()->contacts, contacts) << attrs;
     }
 }
 

@@ -340,6 +340,64 @@ TEST_F(InputTest, OffTheWidgetsThePointerHitsTheColliderDrawnOnTop) {
     EXPECT_EQ(Input::hitTest(scene, p), nullptr) << "no camera, no world hits";
 }
 
+// A tank's status bar on the battle field: its buttons are world objects, touched through their
+// colliders above the tank and the floor; the widgets drawn with them in the world (labels,
+// prices, the HP gauge) take no touch, so a finger on a label still presses its button.
+TEST_F(InputTest, WorldButtonsTakeTheTouchThroughTheirCollidersNotTheirLabels) {
+    Object* camera = scene.createRoot("Camera");
+    camera->setPosition({800, 450, 0});
+    camera->add<Camera>();  // world units are screen pixels
+    Object* field = scene.createRoot("Field");
+    field->setPosition({800, 450, 0});
+    auto body = [&](Object* o, const std::string& label, Vec2 at, Vec2 size, int order) {
+        o->setLocalPosition({at.x, at.y, 0});
+        o->add<Collider>()->size = size;
+        auto* sr = o->add<SpriteRenderer>();
+        sr->size = size;
+        sr->sortingOrder = order;
+        probe(o, label, kPointerPress | kPointerTap);
+        return o;
+    };
+    body(field->createChild("Floor"), "floor", {}, {8000, 8000}, 1)->get<Collider>()->contacts = false;
+    Object* tank = body(field->createChild("Tank"), "tank", {}, {96, 96}, 30);
+    Object* bar = tank->createChild("Bar");
+    Object* button = body(bar->createChild("Upgrade"), "button", {-30, 118}, {54, 44}, 63);
+    auto worldWidget = [](Object* parent, const std::string& name, Vec2 at, Vec2 size, bool text) {
+        Object* o = parent->createChild(name);
+        o->setLocalPosition({at.x, at.y, 0});
+        o->add<RectTransform>()->sizeDelta = size;
+        if (text) o->add<Text>()->text = "0";
+        else o->add<Image>();  // a raycast target, as a canvas image would be
+        return o;
+    };
+    worldWidget(button, "Label", {0, -12}, {54, 20}, true);
+    worldWidget(button, "Glow", {0, 4}, {30, 30}, false);
+    worldWidget(bar, "Price", {-30, 86}, {60, 20}, true);
+    worldWidget(bar, "Gauge", {0, 66}, {80, 10}, false);
+
+    struct Case {
+        const char* name;
+        Vec2 screen;
+        const char* who;
+    };
+    const Case cases[] = {
+        {"the button", {770, 568}, "button"},
+        {"its label", {770, 556}, "button"},
+        {"its glow", {770, 572}, "button"},
+        {"the price below it", {770, 536}, "floor"},
+        {"the HP gauge", {800, 516}, "floor"},
+        {"the tank", {800, 450}, "tank"},
+        {"the open field", {1400, 150}, "floor"},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        Input::injectPress(c.screen);
+        Input::injectRelease(c.screen);
+        frame();
+        EXPECT_EQ(log, (Log{std::string(c.who) + ".press", std::string(c.who) + ".tap"})) << c.name;
+    }
+}
+
 // --- removal between events ----------------------------------------------------------------
 
 TEST_F(InputTest, ATargetRemovedBetweenPressAndReleaseHearsNothingMore) {

@@ -125,6 +125,15 @@ protected:
         im->color = c;
         return im;
     }
+    // A camera on a black background showing `pixelsPerUnit` pixels a world unit.
+    Camera* worldCamera(float pixelsPerUnit, Vec2 at = {}) {
+        Object* o = scene_.createRoot("camera");
+        o->setLocalPosition({at.x, at.y, 0});
+        auto* cam = o->add<Camera>();
+        cam->orthographicSize = kH / (2 * pixelsPerUnit);
+        cam->background = {0, 0, 0, 1};
+        return cam;
+    }
     std::string shoot(const std::string& name = "shot") {
         layoutUI(scene_, Renderer::screenSize());
         const std::string file = (dir_ / (name + ".png")).string();
@@ -334,6 +343,173 @@ TEST_F(RenderTest, WorldSpritesFlipRotateAndMirror) {
             EXPECT_TRUE(near(s.at(225, 150), c.right));
         }
     }
+}
+
+// --- widgets in the world -------------------------------------------------------------------
+
+// Which colour shows where a world widget and the sprites around it overlap: the widget takes
+// the order of the nearest sprite before it in the tree.
+TEST_F(RenderTest, WorldWidgetsSortWithTheSpritesByTheNearestSpriteBeforeThem) {
+    struct Node {
+        const char* name;
+        int parent;        // index of an earlier node; -1: the case's root
+        const char* kind;  // "sprite", "widget", "both" (a sprite, then a widget, on one object), "" (neither)
+        Rgb colour;        // the sprite's (a widget is always red)
+        int order;
+        bool active;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Node> nodes;
+        Rgb seen;
+    };
+    const std::vector<Case> cases = {
+        {"a gauge after its frame sprite draws over it",
+         {{"frame", -1, "sprite", kGreen, 5, true}, {"gauge", -1, "widget", {}, 0, true}}, kRed},
+        {"with no sprite before it the widget is at 0, under a later sprite of order 0",
+         {{"gauge", -1, "widget", {}, 0, true}, {"cover", -1, "sprite", kGreen, 0, true}}, kGreen},
+        {"the parent's sprite gives the order",
+         {{"body", -1, "sprite", kGreen, 5, true}, {"label", 0, "widget", {}, 0, true}, {"low", -1, "sprite", kBlue, 4, true}},
+         kRed},
+        {"a later sprite of the same order covers it",
+         {{"body", -1, "sprite", kGreen, 5, true}, {"label", 0, "widget", {}, 0, true}, {"cover", -1, "sprite", kBlue, 5, true}},
+         kBlue},
+        {"a hidden sprite before it still gives the order",
+         {{"hidden", -1, "sprite", kBlue, 9, false}, {"gauge", -1, "widget", {}, 0, true}, {"cover", -1, "sprite", kGreen, 8, true}},
+         kRed},
+        {"its own object's sprite comes before its siblings'",
+         {{"before", -1, "sprite", kBlue, 3, true}, {"self", -1, "both", kGreen, 4, true}}, kRed},
+        {"an earlier sibling of an ancestor counts",
+         {{"frame", -1, "sprite", kGreen, 5, true}, {"group", -1, "", {}, 0, true}, {"gauge", 1, "widget", {}, 0, true},
+          {"low", -1, "sprite", kBlue, 4, true}},
+         kRed},
+    };
+    worldCamera(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object* root = scene_.createRoot("case");
+        std::vector<Object*> made;
+        for (const Node& n : c.nodes) {
+            Object* o = (n.parent < 0 ? root : made[static_cast<size_t>(n.parent)])->createChild(n.name);
+            made.push_back(o);
+            const std::string kind = n.kind;
+            if (kind == "sprite" || kind == "both") {
+                auto* sr = o->add<SpriteRenderer>();
+                sr->color = {n.colour.r / 255.0f, n.colour.g / 255.0f, n.colour.b / 255.0f, 1};
+                sr->size = {40, 40};
+                sr->sortingOrder = n.order;
+            }
+            if (kind == "widget" || kind == "both") {
+                o->add<RectTransform>()->sizeDelta = {40, 40};
+                fill(o, {1, 0, 0, 1});
+            }
+        }
+        for (size_t i = 0; i < made.size(); ++i) made[i]->setActive(c.nodes[i].active);
+        Shot s(shoot());
+        EXPECT_TRUE(near(s.at(kW / 2, kH / 2), c.seen));
+        root->destroy();
+        scene_.runRemovals();
+    }
+}
+
+// Fills, the object's world transform and the camera all apply: probes given in the widget's
+// own rectangle land where the camera shows them.
+TEST_F(RenderTest, WorldWidgetsDrawTheirFillWhereTheCameraShowsTheirRectangle) {
+    struct Case {
+        const char* name;
+        float rotation;
+        Vec3 scale;
+        FillMethod method;
+        int origin;
+        float amount;
+        std::vector<Vec2> filled, empty;  // local points of the 52 x 8 bar (pivot at its centre)
+    };
+    const std::vector<Case> cases = {
+        {"half from the left", 0, {1, 1, 1}, FillMethod::Horizontal, 0, 0.5f, {{-24, 0}, {-2, 3}}, {{2, 0}, {24, -3}}},
+        {"a quarter from the right, doubled", 0, {2, 2, 1}, FillMethod::Horizontal, 1, 0.25f, {{24, 0}, {15, 3}}, {{11, 0}, {-24, 0}}},
+        {"full, turned a quarter", 90, {1, 1, 1}, FillMethod::Horizontal, 0, 1, {{-24, 0}, {24, 3}}, {{0, 8}}},
+        {"half from the left, turned 30 degrees", 30, {1.5f, 1.5f, 1}, FillMethod::Horizontal, 0, 0.5f, {{-20, 0}, {-4, 2}},
+         {{4, 0}, {20, -2}}},
+        {"half from the bottom", 0, {2, 2, 1}, FillMethod::Vertical, 0, 0.5f, {{-20, -3}, {20, -1}}, {{-20, 1.5f}, {20, 3}}},
+    };
+    Camera* camera = worldCamera(2, {300, -200});
+    Object* tank = scene_.createRoot("tank");
+    tank->setLocalPosition({280, -190, 0});
+    Object* bar = tank->createChild("gauge");
+    bar->setLocalPosition({0, 10, 0});
+    bar->add<RectTransform>()->sizeDelta = {52, 8};
+    Image* im = fill(bar, {1, 0, 0, 1});
+    im->type = ImageType::Filled;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tank->setLocalRotation(c.rotation);
+        tank->setLocalScale(c.scale);
+        im->fillMethod = c.method;
+        im->fillOrigin = c.origin;
+        im->fillAmount = c.amount;
+        Shot s(shoot());
+        const Affine toScreen = camera->projection(Renderer::screenSize()) * bar->worldMatrix();
+        auto probe = [&](Vec2 local, Rgb want) {
+            const Vec2 at = toScreen.apply(local).xy();
+            EXPECT_TRUE(near(s.at(static_cast<int>(at.x), static_cast<int>(at.y)), want))
+                << "local " << local.x << "," << local.y << " at " << at.x << "," << at.y;
+        };
+        for (Vec2 p : c.filled) probe(p, kRed);
+        for (Vec2 p : c.empty) probe(p, kBlack);
+    }
+    // The rectangle is the RectTransform's size in world units: 52 x 8 at two pixels a unit.
+    tank->setLocalRotation(0);
+    tank->setLocalScale({1, 1, 1});
+    im->fillAmount = 1;
+    Shot s(shoot());
+    const Rect ink = s.brightBox();
+    EXPECT_NEAR(ink.w, 104, 1);
+    EXPECT_NEAR(ink.h, 16, 1);
+    EXPECT_NEAR(ink.x + ink.w / 2, camera->worldToScreen(bar->position()).x, 1);
+}
+
+TEST_F(RenderTest, WorldTextDrawsAtItsSizeInWorldUnits) {
+    if (!haveGameFont()) GTEST_SKIP() << "the game font (NanumGothic) is not installed";
+    Camera* camera = worldCamera(1);
+    Object* o = scene_.createRoot("price");
+    o->setLocalPosition({30, -20, 0});
+    o->add<RectTransform>()->sizeDelta = {60, 20};
+    auto* t = o->add<Text>();
+    t->text = "수리";
+    t->fontSize = 16;
+    std::vector<Rect> inks;
+    for (float pixelsPerUnit : {1.0f, 2.0f}) {
+        camera->orthographicSize = kH / (2 * pixelsPerUnit);
+        Shot s(shoot());
+        const Rect ink = s.brightBox();
+        ASSERT_GT(ink.w, 0) << pixelsPerUnit;
+        const Vec2 centre = camera->worldToScreen(o->position());
+        EXPECT_NEAR(ink.x + ink.w / 2, centre.x, 2 * pixelsPerUnit);
+        EXPECT_NEAR(ink.y + ink.h / 2, centre.y, 3 * pixelsPerUnit);
+        inks.push_back(ink);
+    }
+    EXPECT_GT(inks[0].h, 9);   // 16 units at one pixel a unit
+    EXPECT_LT(inks[0].w, 40);  // two syllables
+    EXPECT_NEAR(inks[1].w, 2 * inks[0].w, 3);
+    EXPECT_NEAR(inks[1].h, 2 * inks[0].h, 3);
+}
+
+// A canvas's widgets are drawn by the canvas alone, even where a camera looks at their world
+// position; under a switched-off canvas they are not drawn at all.
+TEST_F(RenderTest, WidgetsUnderACanvasAreNotDrawnInTheWorld) {
+    worldCamera(1, {100, 100});  // world (100, 100) at the screen centre
+    Object* c = canvas();
+    fill(box(c, "panel", {90, 90, 20, 20}), {1, 0, 0, 1});  // world = screen pixels (90..110)
+    Object* off = scene_.createRoot("off");
+    off->add<Canvas>()->setEnabled(false);
+    off->add<RectTransform>();
+    Object* hidden = off->createChild("hidden");
+    hidden->add<RectTransform>()->sizeDelta = {40, 40};
+    fill(hidden, {0, 1, 0, 1});
+    Shot s(shoot());
+    EXPECT_TRUE(near(s.at(100, 100), kRed));
+    EXPECT_TRUE(near(s.at(kW / 2, kH / 2), kBlack)) << "drawn again through the camera";
+    EXPECT_TRUE(near(s.at(kW / 2 - 100, kH / 2 - 100), kBlack)) << "a switched-off canvas's widget shown in the world";
 }
 
 // --- sprites --------------------------------------------------------------------------------

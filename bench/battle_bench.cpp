@@ -1,0 +1,138 @@
+// One battle frame with the enemy pool full: the shipped game on stage 10 (six spawn points,
+// the longest paths), a dense script summoning walking monsters at every spawn point on every
+// step until all 200 enemies walk, the tanks firing. Each timed iteration is one whole engine
+// frame: the battle tick with its 200-entry enemy pass, the attack pass and the summon step,
+// the routines, the collision step with its contact events, and the removals.
+// Reported: the frame's median over the timed iterations (median_us) and the monsters on the
+// field (monsters, mean over the timed frames); a second benchmark times the battle tick alone.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "../tests/support/shipped_game.h"
+#include "core/constants.h"
+#include "core/core_system.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/time.h"
+#include "units/monster.h"
+
+namespace {
+
+constexpr int kStage = 9;            // "맵10": six spawn points
+constexpr int kWarmFrames = 60 * 60;  // a minute of battle at most to fill the pool
+// Types that keep walking: no skill timer to hold them.
+constexpr int kWalkers[] = {1, 6, 7, 10, 11, 12, 14, 15};
+
+struct Battle {
+    gamesupport::ShippedGame game{"battle_bench"};
+    pugi::xml_document script;
+    std::string error;
+
+    // Every step names a walker at each of the six spawn points; no wave break.
+    void DenseScript() {
+        pugi::xml_node root = script.append_child("root");
+        for (int r = 0; r < game::Cons::maxtimeline; ++r) {
+            pugi::xml_node row = root.append_child("text");
+            for (int p = 1; p <= 6; ++p)
+                row.append_child(("m" + std::to_string(p)).c_str()).text().set(kWalkers[(r + p) % std::size(kWalkers)]);
+        }
+        auto& rows = game.cs->round_nodes[kStage];
+        rows.clear();
+        for (pugi::xml_node row : root.children("text")) rows.push_back(row);
+    }
+
+    bool Start() {
+        if (!game.boot()) {
+            error = "the game did not boot: " + game.error;
+            return false;
+        }
+        game::CoreSystem* cs = game.cs;
+        DenseScript();
+        cs->g_gamelevel = kStage;
+        if (!cs->GameStart()) {
+            error = "stage " + std::to_string(kStage + 1) + " did not start";
+            return false;
+        }
+        // The stage's buildings leave the pool to the walkers: all 200 entries walk.
+        for (eng::Object* e : cs->enemy)
+            if (e && e->activeSelf())
+                if (auto* m = e->get<game::Monster>(); m && m->IsBuilding()) e->setActive(false);
+        cs->SetMonsterSkip(5);  // the goal panel's confirm ...
+        cs->GetMonsterSkip();   // ... and the skip button: the timeline runs at once
+        for (int i = 0; i < kWarmFrames && !PoolFull(); ++i) Frame();
+        if (!PoolFull()) {
+            error = "the enemy pool never filled: " + std::to_string(Monsters()) + " monsters";
+            return false;
+        }
+        return true;
+    }
+
+    bool PoolFull() const { return game::ObjectPools::FirstInactive(game.cs->enemy) < 0; }
+    int Monsters() const { return game.enemies(false); }
+
+    // Keeps the battle going whatever the monsters do to the base.
+    void KeepGoing() { game.cs->g_playerhp = 1e6f; }
+
+    double Frame() {
+        KeepGoing();
+        game.clock.advance(1.0 / 60);
+        const auto t0 = std::chrono::steady_clock::now();
+        eng::Engine::frame();
+        const auto t1 = std::chrono::steady_clock::now();
+        return std::chrono::duration<double>(t1 - t0).count();
+    }
+
+    // The same frame with only the battle tick timed: the engine's frame runs with the
+    // controller's Tick held back by its re-entry guard, then the tick runs on its own.
+    double TickOnly() {
+        KeepGoing();
+        game.clock.advance(1.0 / 60);
+        game.cs->ontimecheck = 1;
+        eng::Engine::frame();
+        const auto t0 = std::chrono::steady_clock::now();
+        game.cs->CheckTimer();
+        const auto t1 = std::chrono::steady_clock::now();
+        return std::chrono::duration<double>(t1 - t0).count();
+    }
+};
+
+void Run(benchmark::State& state, double (Battle::*step)()) {
+    eng::setLogQuiet(true);
+    auto battle = std::make_unique<Battle>();
+    if (!battle->Start()) {
+        state.SkipWithError(battle->error.c_str());
+        return;
+    }
+    std::vector<double> samples;
+    double monsters = 0;
+    for (auto _ : state) {
+        const double s = ((*battle).*step)();
+        state.SetIterationTime(s);
+        samples.push_back(s);
+        monsters += battle->Monsters();
+        if (battle->game.cs->g_gamestart != 1) {
+            state.SkipWithError("the battle ended during the run");
+            break;
+        }
+    }
+    std::sort(samples.begin(), samples.end());
+    state.counters["median_us"] = samples.empty() ? 0 : samples[samples.size() / 2] * 1e6;
+    state.counters["monsters"] = samples.empty() ? 0 : monsters / static_cast<double>(samples.size());
+}
+
+void BM_BattleFrameFullPool(benchmark::State& state) { Run(state, &Battle::Frame); }
+BENCHMARK(BM_BattleFrameFullPool)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The battle tick's share of that frame (each timed tick costs a whole untimed frame, hence
+// the short minimum time).
+void BM_BattleTickFullPool(benchmark::State& state) { Run(state, &Battle::TickOnly); }
+BENCHMARK(BM_BattleTickFullPool)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.1);
+
+}  // namespace
