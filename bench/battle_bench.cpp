@@ -4,7 +4,9 @@
 // frame: the battle tick with its 200-entry enemy pass, the attack pass and the summon step,
 // the routines, the collision step with its contact events, and the removals.
 // Reported: the frame's median over the timed iterations (median_us) and the monsters on the
-// field (monsters, mean over the timed frames); a second benchmark times the battle tick alone.
+// field (monsters, mean over the timed frames); a second benchmark times the battle tick alone,
+// a third the full fight: all five slots summoned at level 5 and firing (shots: missiles in
+// flight at the end).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -48,12 +50,15 @@ struct Battle {
         for (pugi::xml_node row : root.children("text")) rows.push_back(row);
     }
 
-    bool Start() {
+    // fullFight: five tanks of different kinds (main gun, beam, bomb, laser, salvo), every slot
+    // summoned once the pool is full and raised to in-battle level 5.
+    bool Start(bool fullFight = false) {
         if (!game.boot()) {
             error = "the game did not boot: " + game.error;
             return false;
         }
         game::CoreSystem* cs = game.cs;
+        if (fullFight) cs->playerdata.batchtank = {1, 4, 5, 7, 9};
         DenseScript();
         cs->g_gamelevel = kStage;
         if (!cs->GameStart()) {
@@ -70,6 +75,14 @@ struct Battle {
         if (!PoolFull()) {
             error = "the enemy pool never filled: " + std::to_string(Monsters()) + " monsters";
             return false;
+        }
+        if (fullFight) {
+            cs->g_bolt = 1000000;
+            for (int n = 2; n <= 5; ++n) cs->TankSomon(n);
+            for (int i = 0; i < 30; ++i) Frame();  // the summon delay
+            for (int n = 1; n <= 5; ++n) cs->ingamelevel[static_cast<size_t>(n)] = 5;
+            cs->playerdata.CheckAssiset(cs->ingamelevel, *cs, *cs);
+            for (int i = 0; i < 120; ++i) Frame();  // every kind has fired
         }
         return true;
     }
@@ -103,10 +116,10 @@ struct Battle {
     }
 };
 
-void Run(benchmark::State& state, double (Battle::*step)()) {
+void Run(benchmark::State& state, double (Battle::*step)(), bool fullFight = false) {
     eng::setLogQuiet(true);
     auto battle = std::make_unique<Battle>();
-    if (!battle->Start()) {
+    if (!battle->Start(fullFight)) {
         state.SkipWithError(battle->error.c_str());
         return;
     }
@@ -125,6 +138,9 @@ void Run(benchmark::State& state, double (Battle::*step)()) {
     std::sort(samples.begin(), samples.end());
     state.counters["median_us"] = samples.empty() ? 0 : samples[samples.size() / 2] * 1e6;
     state.counters["monsters"] = samples.empty() ? 0 : monsters / static_cast<double>(samples.size());
+    int shots = 0;
+    for (eng::Object* m : battle->game.cs->playermissile) shots += m && m->activeSelf() ? 1 : 0;
+    state.counters["shots"] = shots;
 }
 
 void BM_BattleFrameFullPool(benchmark::State& state) { Run(state, &Battle::Frame); }
@@ -134,5 +150,9 @@ BENCHMARK(BM_BattleFrameFullPool)->UseManualTime()->Unit(benchmark::kMicrosecond
 // the short minimum time).
 void BM_BattleTickFullPool(benchmark::State& state) { Run(state, &Battle::TickOnly); }
 BENCHMARK(BM_BattleTickFullPool)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.1);
+
+// The full fight: the same full pool with all five slots at level 5 firing their own shots.
+void BM_BattleFrameFullFight(benchmark::State& state) { Run(state, &Battle::Frame, true); }
+BENCHMARK(BM_BattleFrameFullFight)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace

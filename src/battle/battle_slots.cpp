@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "engine/sprite.h"
 #include "engine/ui.h"
 
 namespace game {
@@ -21,9 +22,27 @@ constexpr double kTutorialMarkDelay = 3;  // real seconds before the next tutori
 constexpr int kTutorialSummonStep = 6;    // waiting for any summon press
 const std::string kSlotButton = "게임컨트롤러 / 조작버튼 / 아래메뉴 / 업그레이드 / 업그레이드탱크";
 
+// The battle bodies draw with sprites; a tank built of widgets takes the same pictures.
 void SetPicture(eng::Object* o, const std::string& sprite) {
     if (!o) return;
     if (auto* img = o->get<eng::Image>()) img->setSprite(sprite);
+    else if (auto* sr = o->get<eng::SpriteRenderer>()) sr->sprite = sprite;
+}
+
+void SetSize(eng::Object* o, eng::Vec2 size) {
+    if (!o) return;
+    if (auto* sr = o->get<eng::SpriteRenderer>()) sr->size = size;
+    else if (auto* rect = o->get<eng::RectTransform>()) rect->sizeDelta = size;
+}
+
+// Width 100 with the picture's own aspect; a picture without a size of its own (missing or
+// empty) leaves the parts as they are rather than sizing them by a division by zero.
+bool BodySize(const std::string& sprite, eng::Vec2* size) {
+    if (sprite.empty()) return false;
+    const eng::Vec2 natural = eng::Sprites::get(sprite)->size();
+    if (!(natural.x > 0) || !(natural.y > 0)) return false;
+    *size = {100, 100 / natural.x * natural.y};
+    return true;
 }
 
 void Mute(eng::Object* o) {
@@ -66,6 +85,7 @@ void CoreSystem::PlayerReset() {
             if (eng::Object* m = playingplayer->find("플레이어이동지점 / 이동지점" + std::to_string(s))) m->setActive(false);
     SelectPlonDataLoad(0, playerdata.batchtank[0]);
     for (size_t i = 0; i < static_cast<size_t>(kBattleTanks); ++i) {
+        rmovecountN[i] = rmovecountF[i] = 0;  // no route carries over into the next battle
         SelectPlonDataLoad(static_cast<int>(i), playerdata.batchtank[i]);
         eng::Object* t = playingtank[i];
         if (!t) continue;
@@ -107,7 +127,15 @@ void CoreSystem::SelectPlonDataLoad(int selectslot, int k) {
         playingturret = body->findChild("포탑");
         body->setActive(true);
         SetPicture(body, tank.basebodyimgl);
-        for (const char* part : {"포탑", "포탑빛", "주무기 / 포탑"}) SetPicture(body->find(part), tank.turretimg[0]);
+        if (eng::Vec2 size; BodySize(tank.basebodyimgl, &size)) {
+            SetSize(body, size);
+            for (const char* part : {"포탑", "포탑빛", "구동부", "구동부빛", "포탑 / 주무기 / 포탑"}) SetSize(body->find(part), size);
+            for (int j = 1; j <= 6; ++j) {
+                SetSize(body->find("포탑 / 주무기 / " + std::to_string(j)), size);
+                SetSize(body->find("포탑 / 특수무기 / " + std::to_string(j)), size);
+            }
+        }
+        for (const char* part : {"포탑", "포탑빛", "포탑 / 주무기 / 포탑"}) SetPicture(body->find(part), tank.turretimg[0]);
         for (const char* part : {"구동부", "구동부빛"}) SetPicture(body->find(part), tank.basebodyimg[0]);
         for (int j = 1; j <= 6; ++j) {
             const size_t n = static_cast<size_t>(j - 1);

@@ -394,17 +394,6 @@ float CoreSystem::LookPosition(eng::Object* getobj, eng::Vec3 getlookposition, f
     return result;
 }
 
-void CoreSystem::OrderMove(int gettank) {
-    moveingtank = true;
-    movetank = gettank;
-}
-
-void CoreSystem::SetMovePoint(int gettank, eng::Vec2 getpos) {
-    if (gettank < 1 || gettank > kBattleTanks || !playingplayer) return;
-    if (eng::Object* marker = playingplayer->find("플레이어이동지점 / 이동지점" + std::to_string(gettank)))
-        marker->setPosition({getpos.x, getpos.y, 0});
-}
-
 void CoreSystem::InfoWindowRe() {
     InfoPanelState::InfoWindowRe(Allobj, playerdata.Getmoney(), playerdata.Getcash(), CheckAllStar());
 }

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "battle/battle_state.h"
+#include "battle/path_finding.h"
 #include "core/inventory.h"
 #include "core/item_data.h"
 #include "core/map_data.h"
@@ -70,7 +71,8 @@ class CoreSystem : public eng::Component<CoreSystem>,
                    public PopupState,
                    public InfoPanelState,
                    public SaveState,
-                   public BattleState {
+                   public BattleState,
+                   public PathFinding {
 public:
     static constexpr const char* kType = "CoreSystem";
     static constexpr const char* kRootName = "전체오브젝트";
@@ -130,7 +132,7 @@ public:
     bool moveingtank = false;           // a tank drag is in progress ...
     int movetank = 0;                   // ... for this slot 1..5
     bool canmove = false;               // the drag marker stands on an allowed place
-    bool stopmove = false;
+    bool stopmove = false;              // it touches a blocked area: the route is straight
     int selectplayerskill = 0;          // the support skill being aimed, 0 none
     eng::Object* targetting = nullptr;  // the enemy picked as priority target
 
@@ -193,19 +195,33 @@ public:
 
     // --- operations of later work, called where the start-up needs them --------------------
     // No-ops until the code that owns them lands (battle slots, inventory screen, equipment,
-    // stage screen, saved-game migration).
+    // saved-game migration).
     void InvenRenew() {}                            // inventory grid sized to the capacity
     void EqImgReflash(int kind);                    // derived stats of a tank (progression/derived_stats.cpp)
-    void MapClaerCheck() {}                         // the stage buttons
-    int CheckAllStar() const { return 0; }          // the star total over every stage
+    void MapClaerCheck();                           // the stage buttons (progression/stage_screen.cpp)
+    int CheckAllStar() const;                       // the star total over every stage
+    // --- stars and the stage screen (progression/stage_screen.cpp) --------------------------
+    // The best of a stage's three difficulty results; 0 outside the stage table.
+    int CheckClearBest(int stage) const;
+    // Stars spent on the player skills: a level l costs l stars (3l in the fourth column).
+    int CheckSkillStar() const;
+    // The stage screen for stage index k; a stage whose predecessor was never won stays shut.
+    void GameStartMenu(int k);
+    // The star marks of stage g_gamelevel at the chosen difficulty.
+    void StartClearCheck();
+    // Pictures of the five deployment slots; a slot holding a tank not owned is emptied.
+    void BathTankRef();
+    // The "available" marks of the empty slots, lit while an owned tank is left unfielded.
+    void RenewBath();
+    // A battle needs at least one deployed tank.
+    bool CheckStartSelectTank() const;
+    // The three rows of tab buttons from partbt, diflevel and shopbt.
+    using InfoPanelState::TabRenew;
+    void TabRenew() const;
     // Configures the game service once the online services exist; refreshes the gauge now.
     void gpInit();
 
     // --- battle operations the dispatcher calls; they arrive with the battle code ----------
-    // Picks up the tank of slot 1..5. Nothing can stun a tank yet, so every order is taken.
-    void OrderMove(int gettank);
-    // A move order for slot 1..5: its marker goes to the point; the route comes with path finding.
-    void SetMovePoint(int gettank, eng::Vec2 getpos);
     void UsePlayerSkill(eng::Vec2 pos) {}  // casts the aimed support skill
     // Turns getobj's z angle toward a point at fullang degrees per second over gettimer
     // seconds (−1: the battle step RTimer); fullang −1 turns at once, back turns away.
@@ -225,6 +241,20 @@ public:
     // Ends the countdown; after a wave break the timeline moves on to the next wave.
     void GetMonsterSkip();
     int GetMonsterRound() const { return monstertimeline / kTimelineWave + 1; }
+
+    // --- move orders, tank movement and camera (battle/battle_move.cpp) -----------------------
+    // Picks up the tank of slot 1..5 for a drag; a stunned tank outside a defence area is
+    // refused (moveingtank false).
+    void OrderMove(int gettank);
+    // A move order for slot 1..5: its marker goes to the point and a route is found to it,
+    // replacing the old one.
+    void SetMovePoint(int gettank, eng::Vec2 getpos);
+    // A route for slot index 0..4 from its battle object to getpos; straight while stopmove.
+    void SetMovePointPathFind(int gettank, eng::Vec3 getpos);
+    // One movement step of the five slots along their routes (the battle tick, every frame).
+    void PathFindTankMove();
+    // Keeps the battle camera's local position over the map dragvec.
+    void CameraCheck();
 
     // --- stage set-up and battle start (battle/battle_start.cpp) ------------------------------
     // Starts the battle of stage g_gamelevel. A stage without its map or a complete wave
@@ -266,6 +296,31 @@ public:
     void SetEnemyBase();
     // What a monster needs to know of the battle, as of now.
     MonsterBattle MonsterBattleNow();
+
+    // --- tutorial (progression/tutorial.cpp) ------------------------------------------------
+    // The hint buttons under "최상위 / 튜토리얼": a "-1" button swaps to the second half of
+    // its hint, the others close their hint and move the chain on.
+    enum class TutorialButton { BT1_1, BT1, BT2_1, BT2, BT3, BT4_1, BT4, BT5_1, BT5, BT6, BT9_1, BT9, BT10, BT11, BT12 };
+    void TutorialPress(TutorialButton button);
+    // The in-battle upgrade's step-7 hook, paid or not, for a slot holding a tank: the two
+    // level-up marks of battle tank 1 go off and the hint "T6" comes up (step 8).
+    void TutorialUpgraded();
+    // 3 s of real time after the goal contact: the summon mark of slot 2 and the upgrade bar
+    // light up. Started on the tank that reached the goal, so hiding it drops the marks.
+    static eng::Routine Tutorial7();
+    // 1 s of real time, then the camera moves up the map and "T6.5" shows. Nothing starts it.
+    static eng::Routine Tutorial6();
+    // The deployment and tank-management operations the hints drive. The list refreshes of
+    // those screens (SelectTankSlotRef and the preparation panel's renews) are seams here.
+    int g_selectbathnum = 0;                // deployment slot 1..5 being filled
+    void SelectBathTank(int n);             // picks slot n and opens the deployment list
+    void SetBathTank(int k);                // tank kind k into the picked slot
+    void MenuOpen(const std::string& name); // a child of "메뉴모음"
+    void EqSlotChange(int k);               // tank k selected in tank management
+    void TankBuyAccept();                   // buys the selected tank when the cores cover it
+    void SelectTankSlotRef() {}
+    void TankManageSlotRenew() {}
+    void TankManagRenew() {}
 
     // --- attack pass and target choice (battle/attack_pass.cpp) --------------------------
     float artimer = 0;                       // attack-timer step of the slot being visited
@@ -309,12 +364,10 @@ public:
     void TankGetCheck(int k);
 
     // --- seams: operations of neighbouring code, no-ops until it lands ----------------------
-    // The tanks: level badge, path moves, camera clamp, the upgrade price texts, the
+    // The tanks: level badge, the upgrade price texts, the
     // equipment switches by grade, the buff areas of the map.
-    void TankLevel(int selecttank) {}
-    void PathFindTankMove() {}
-    void CameraCheck() {}
-    void RefTankUpText() {}
+    void TankLevel(int selecttank);  // level badge of slot selecttank (battle/battle_panel.cpp)
+    void RefTankUpText();  // level and price texts of the five slots (battle/battle_panel.cpp)
     void EqSlotCheck(int kind) {}
     void SetBufArea() {}
     // The screens: the support skills.

@@ -23,7 +23,9 @@ bool Behaviour::isLive() const {
 void Behaviour::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (!host_ || !host_->scene() || !host_->activeInHierarchy()) return;
+    if (!host_ || !host_->scene()) return;
+    host_->scene()->touchLive();
+    if (!host_->activeInHierarchy()) return;
     if (on && created_ && !showing_) {
         showing_ = true;
         if (!begun_) host_->scene()->queueBegin(this);
@@ -40,7 +42,9 @@ RoutineRef Behaviour::StartRoutine(Routine r) {
         logWarn("routine not started: %s on \"%s\" is not active", typeName(), host_ ? host_->name().c_str() : "?");
         return {};
     }
-    return routines_.start(std::move(r));
+    RoutineRef ref = routines_.start(std::move(r));
+    if (!routines_.empty() && !routineHost_) host_->scene()->addRoutineHost(this);
+    return ref;
 }
 
 }  // namespace eng

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/math.h"
 #include "engine/routine.h"
@@ -43,6 +45,17 @@ enum PointerMask : uint32_t {
     kPointerHoverEnter = 1u << 4,
     kPointerHoverExit = 1u << 5,
     kPointerSelected = 1u << 6,
+};
+
+// The per-frame hooks a behaviour really implements, so the frame and the contact dispatch can
+// pass over the ones that would only run the empty default. Conservative: a bit may be set for
+// a hook that does nothing, never clear for one that does something.
+enum HookMask : uint8_t {
+    kHookTick = 1u << 0,
+    kHookContactEnter = 1u << 1,
+    kHookContactStay = 1u << 2,
+    kHookContactExit = 1u << 3,
+    kHookAll = 0x0f,
 };
 
 class Behaviour {
@@ -89,11 +102,19 @@ public:
     virtual std::unique_ptr<Behaviour> clone() const = 0;
     virtual const char* typeName() const = 0;
 
+    // Is this behaviour of the Component class whose tag this is (or derived from it)? Lets
+    // Object::get find a component without a dynamic_cast.
+    virtual bool hasComponentTag(const void* tag) const { return false; }
+    // The hooks this behaviour's class overrides (HookMask). Asked once, when it is attached.
+    virtual uint8_t implementedHooks() const { return kHookAll; }
+    uint8_t hooks() const { return hooks_; }
+
     // Timed routines belong to this behaviour: hiding or removing the host ends them.
     // Starting one on a host that is not live is refused (an empty reference comes back).
     RoutineRef StartRoutine(Routine r);
     void StopRoutines() { routines_.stopAll(); }
-    RoutineRunner& routines() { return routines_; }
+    // For looking at; routines are started through StartRoutine, which tells the scene.
+    const RoutineRunner& routines() const { return routines_; }
 
 private:
     friend class Object;
@@ -103,18 +124,54 @@ private:
     bool created_ = false;
     bool begun_ = false;
     bool showing_ = false;  // OnShow sent without its OnHide yet
+    uint8_t hooks_ = kHookAll;
+    bool routineHost_ = false;  // on its scene's list of behaviours with routines
     RoutineRunner routines_;
 };
 
+namespace detail {
+// Does D declare its own version of a Behaviour hook? Naming a hook D only inherits gives a
+// pointer to Behaviour's member; anything else (its own, an overload set, a private one)
+// counts as implemented.
+template <class D>
+constexpr bool kOwnTick = !requires { requires std::is_same_v<decltype(&D::Tick), void (Behaviour::*)()>; };
+template <class D>
+constexpr bool kOwnEnter =
+    !requires { requires std::is_same_v<decltype(&D::OnContactEnter), void (Behaviour::*)(Collider&)>; };
+template <class D>
+constexpr bool kOwnStay =
+    !requires { requires std::is_same_v<decltype(&D::OnContactStay), void (Behaviour::*)(Collider&)>; };
+template <class D>
+constexpr bool kOwnExit =
+    !requires { requires std::is_same_v<decltype(&D::OnContactExit), void (Behaviour::*)(Collider&)>; };
+}  // namespace detail
+
 // CRTP helper: gives a behaviour its clone and type name. `static constexpr const char* kType`.
+// It also tags the class, so Object::get<Derived> is a compare along the Component chain.
 template <class Derived, class Base = Behaviour>
 class Component : public Base {
 public:
     using Base::Base;
+    using ComponentSelf = Derived;
+    static const void* componentTag() { return &tag_; }
     std::unique_ptr<Behaviour> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
     const char* typeName() const override { return Derived::kType; }
+    bool hasComponentTag(const void* tag) const override { return tag == &tag_ || Base::hasComponentTag(tag); }
+    uint8_t implementedHooks() const override {
+        // A class derived from Derived without its own Component may override anything.
+        if (typeid(*this) != typeid(Derived)) return kHookAll;
+        return (detail::kOwnTick<Derived> ? kHookTick : 0) | (detail::kOwnEnter<Derived> ? kHookContactEnter : 0) |
+               (detail::kOwnStay<Derived> ? kHookContactStay : 0) | (detail::kOwnExit<Derived> ? kHookContactExit : 0);
+    }
+
+private:
+    static inline char tag_ = 0;  // its address is the tag (writable, so never merged with another)
 };
+
+// A class that has a Component of its own (not one only inherited from a base).
+template <class T>
+concept TaggedComponent = requires { typename T::ComponentSelf; } && std::is_same_v<typename T::ComponentSelf, T>;
 
 }  // namespace eng

@@ -51,6 +51,10 @@ public:
     void OnContactEnter(Collider&) final {}
     void OnContactStay(Collider&) final {}
     void OnContactExit(Collider&) final {}
+    // Its contact hooks are final and empty: none of them is worth a call.
+    uint8_t implementedHooks() const override {
+        return Component<Collider>::implementedHooks() & ~(kHookContactEnter | kHookContactStay | kHookContactExit);
+    }
 
 private:
     friend class CollisionWorld;

@@ -1,5 +1,8 @@
 #include "engine/collision_shape.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/object.h"
 
 namespace eng::collision {
@@ -152,11 +155,66 @@ Shape worldShape(const Collider& c) {
     return placeShape(c.shape, c.offset, c.size, c.radius, worldMatrixOf(c.object()));
 }
 
+namespace {
+
+enum class Quick { Apart, Meet, Unsure };
+
+float cross(b2Vec2 a, b2Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+// Is `p` inside the box by at least `slack` from every side? (Corners counter-clockwise.)
+bool deepInside(const Shape& box, b2Vec2 p, float slack) {
+    for (int i = 0; i < 4; ++i) {
+        const b2Vec2 e = box.v[(i + 1) % 4] - box.v[i];
+        const float c = cross(e, p - box.v[i]);
+        if (c <= 0 || c * c < slack * slack * e.LengthSquared()) return false;
+    }
+    return true;
+}
+
+// The answers the exact test cannot give otherwise, found without it: boxes around the shapes
+// apart, or a core point of one well inside the other. `slack` keeps every case near the
+// boundary (where rounding decides) for the exact test, far beyond its rounding error.
+Quick quickOverlap(const Shape& a, const b2AABB& ba, const Shape& b, const b2AABB& bb) {
+    const float big = std::max({std::fabs(ba.lowerBound.x), std::fabs(ba.lowerBound.y), std::fabs(ba.upperBound.x),
+                                std::fabs(ba.upperBound.y), std::fabs(bb.lowerBound.x), std::fabs(bb.lowerBound.y),
+                                std::fabs(bb.upperBound.x), std::fabs(bb.upperBound.y)});
+    const float slack = 1e-4f * (1 + big);
+    const float gx = std::max(bb.lowerBound.x - ba.upperBound.x, ba.lowerBound.x - bb.upperBound.x);
+    const float gy = std::max(bb.lowerBound.y - ba.upperBound.y, ba.lowerBound.y - bb.upperBound.y);
+    if (gx > slack || gy > slack) return Quick::Apart;
+    const float reach = a.radius + b.radius - slack;
+    if (reach > 0) {
+        const float r2 = reach * reach;
+        for (int i = 0; i < a.count; ++i)
+            for (int j = 0; j < b.count; ++j)
+                if (b2DistanceSquared(a.v[i], b.v[j]) <= r2) return Quick::Meet;
+    }
+    if (b.kind == ColliderShape::Box && b.count == 4)
+        for (int i = 0; i < a.count; ++i)
+            if (deepInside(b, a.v[i], slack)) return Quick::Meet;
+    if (a.kind == ColliderShape::Box && a.count == 4)
+        for (int j = 0; j < b.count; ++j)
+            if (deepInside(a, b.v[j], slack)) return Quick::Meet;
+    return Quick::Unsure;
+}
+
+}  // namespace
+
 bool overlap(const Shape& a, const Shape& b) {
+    if (a.empty() || b.empty()) return false;
+    return overlap(a, a.bounds(), b, b.bounds());
+}
+
+bool overlap(const Shape& a, const b2AABB& boxA, const Shape& b, const b2AABB& boxB) {
     if (a.empty() || b.empty()) return false;
     if (a.count == 1 && b.count == 1) {
         const float r = a.radius + b.radius;
         return b2DistanceSquared(a.v[0], b.v[0]) <= r * r;
+    }
+    switch (quickOverlap(a, boxA, b, boxB)) {
+        case Quick::Apart: return false;
+        case Quick::Meet: return true;
+        case Quick::Unsure: break;
     }
     b2DistanceInput in;
     in.proxyA = a.proxy();

@@ -38,6 +38,8 @@ Shape circle(b2Vec2 centre, float radius);
 
 // Closed shapes: touching boundaries overlap.
 bool overlap(const Shape& a, const Shape& b);
+// The same with the shapes' bounds at hand (Shape::bounds of each).
+bool overlap(const Shape& a, const b2AABB& boundsA, const Shape& b, const b2AABB& boundsB);
 // The point of `s` nearest `p`; `p` itself when it lies inside.
 b2Vec2 nearestPoint(const Shape& s, b2Vec2 p);
 

@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/physics.h"
+#include "engine/scene.h"
 #include "engine/time.h"
 
 namespace eng {
@@ -252,7 +253,7 @@ void CollisionWorld::updatePairs(std::vector<uint64_t>& touching) {
         const Entry& b = slots_[static_cast<size_t>(second(k))];
         if (!fresh && !(mayPair(a, b) && b2TestOverlap(a.fat, b.fat))) return;
         scratch_.push_back(k);
-        if (collision::overlap(a.shape, b.shape)) touching.push_back(k);
+        if (collision::overlap(a.shape, a.box, b.shape, b.box)) touching.push_back(k);
     };
     size_t i = 0, j = 0;
     while (i < candidates_.size() || j < fresh_.size()) {
@@ -315,7 +316,7 @@ void CollisionWorld::step(Scene&) {
         for (uint64_t k : scratch_) queue_.push_back({Kind::Stay, true, collider(k, true), collider(k, false)});
         touching_.swap(next_);
         removalsAtDiff_ = removals_;
-        handlersAtDiff_ = handlers_;
+        liveAtDiff_ = Scene::liveEpoch();
     }
     stepping_ = false;
     dispatch();
@@ -346,8 +347,9 @@ void CollisionWorld::dispatch() {
         pendingFrom_ = i;
         const Event ev = queue_[i];
         if (!ev.a) continue;
-        // A side destroyed by an earlier handler leaves play here, as the step would retire it.
-        if (handlers_ != handlersAtDiff_)
+        // A side destroyed by an earlier handler leaves play here, as the step would retire it
+        // (nothing left play while no object anywhere changed liveness).
+        if (Scene::liveEpoch() != liveAtDiff_)
             for (Collider* c : {ev.a, ev.b})
                 if (c->slot_.index >= 0 && !c->isLive()) remove(c->slot_.index, false);
         // Enters and stays of pairs that ended since they were queued are void (none did while
@@ -365,11 +367,15 @@ void CollisionWorld::dispatch() {
 void CollisionWorld::deliver(size_t event, bool toA) {
     const Collider* first = toA ? queue_[event].a : queue_[event].b;
     if (!first) return;
+    const Kind kind = queue_[event].kind;
+    const uint8_t hook = kind == Kind::Enter ? kHookContactEnter : kind == Kind::Stay ? kHookContactStay : kHookContactExit;
+    // No behaviour of the object has this hook: nothing would run.
+    if (!(first->object().hooks() & hook)) return;
     // Behaviours added by a handler hear from the next event on.
     const size_t count = first->object().behaviours().size();
-    // Asked again after every hook: it may hide its object. Until a hook ran, the step's own
-    // events are between live sides.
-    bool live = (queue_[event].live && handlers_ == handlersAtDiff_) || objectLive(first->object());
+    // Asked again whenever a hook changed liveness anywhere: it may hide its object. Until
+    // then the step's own events are between live sides.
+    bool live = (queue_[event].live && Scene::liveEpoch() == liveAtDiff_) || objectLive(first->object());
     for (size_t k = 0; k < count && live; ++k) {
         const Event ev = queue_[event];
         if (!ev.a) return;
@@ -378,15 +384,16 @@ void CollisionWorld::deliver(size_t event, bool toA) {
         const auto& list = self.object().behaviours();
         if (k >= list.size()) return;
         Behaviour* b = list[k].get();
-        // The collider's own hooks are empty (final): nothing to call, nothing changed.
-        if (b == &self || !b->enabled()) continue;
-        ++handlers_;
+        // The collider's own hooks are empty (final), and so are the ones a class never
+        // implemented: nothing to call, nothing changed.
+        if (b == &self || !(b->hooks() & hook) || !b->enabled()) continue;
+        const uint64_t before = Scene::liveEpoch();
         switch (ev.kind) {
             case Kind::Enter: b->OnContactEnter(other); break;
             case Kind::Stay: b->OnContactStay(other); break;
             case Kind::Exit: b->OnContactExit(other); break;
         }
-        if (queue_[event].a) live = objectLive(self.object());
+        if (queue_[event].a && Scene::liveEpoch() != before) live = objectLive(self.object());
     }
 }
 

@@ -120,8 +120,7 @@ private:
     size_t pendingFrom_ = 0;  // while dispatching: the first event not yet begun
     uint64_t removals_ = 0;        // pairs ended outside the step's diff, counted
     uint64_t removalsAtDiff_ = 0;  // ...when the step queued its events
-    uint64_t handlers_ = 0;        // contact hooks run, counted
-    uint64_t handlersAtDiff_ = 0;  // ...when the step queued its events
+    uint64_t liveAtDiff_ = 0;      // Scene::liveEpoch when the step queued its events
     bool stepping_ = false;
     bool dispatching_ = false;
     b2AABB extent_ = kNoBox;  // around every synced shape

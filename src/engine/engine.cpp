@@ -121,9 +121,10 @@ void Engine::frame() {
     g.scenes->setInFrame(true);
     Scene* s = g.scenes->current();
     if (s) {
+        // Laid out before OnBegin reads a widget, and again for the pointer events when an
+        // OnBegin ran (layout is idempotent: with no hook in between the pass would change nothing).
         layoutUI(*s, Renderer::screenSize());
-        s->runBegins();
-        layoutUI(*s, Renderer::screenSize());
+        if (s->runBegins()) layoutUI(*s, Renderer::screenSize());
         Input::dispatch(*s);
     }
     if (s) {

@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/ui.h"
 
 namespace eng {
 
@@ -56,7 +57,24 @@ bool Object::isDescendantOf(const Object* ancestor) const {
     return false;
 }
 
+namespace {
+Canvas* asCanvas(Behaviour* b) {
+    return b->hasComponentTag(Canvas::componentTag()) ? static_cast<Canvas*>(b) : nullptr;
+}
+}  // namespace
+
 void Object::setScene(Scene* s) {
+    if (s != scene_)
+        for (auto& b : behaviours_) {
+            if (Canvas* c = asCanvas(b.get())) {
+                if (scene_) scene_->removeCanvas(c);
+                if (s) s->addCanvas(c);
+            }
+            if (b->routineHost_) {
+                scene_->removeRoutineHost(b.get());
+                if (s) s->addRoutineHost(b.get());
+            }
+        }
     scene_ = s;
     for (auto& c : children_) c->setScene(s);
 }
@@ -101,6 +119,7 @@ void Object::setParent(Object* newParent, bool keepWorld) {
         logError("cannot put \"%s\" under its own descendant", name_.c_str());
         return;
     }
+    Scene* const oldScene = scene_;
     const bool wasLive = activeInHierarchy() && scene_;
     const Affine world = worldMatrix();
     const float worldRot = rotation();
@@ -137,6 +156,7 @@ void Object::setParent(Object* newParent, bool keepWorld) {
                        ps.z != 0 ? worldScale.z / ps.z : 0};
     }
     if (scene_) scene_->touchStructure();
+    if (oldScene && oldScene != scene_) oldScene->touchStructure();
     propagateActivity(wasLive);
 }
 
@@ -144,6 +164,7 @@ void Object::setActive(bool on) {
     if (active_ == on) return;
     const bool wasLive = activeInHierarchy() && scene_;
     active_ = on;
+    if (scene_) scene_->touchLive();
     propagateActivity(wasLive);
 }
 
@@ -230,8 +251,11 @@ Vec2 Object::up() const {
 Behaviour* Object::attach(std::unique_ptr<Behaviour> b) {
     Behaviour* raw = b.get();
     raw->host_ = this;
+    raw->hooks_ = raw->implementedHooks();
+    hooks_ |= raw->hooks_;
     behaviours_.push_back(std::move(b));
     if (scene_) {
+        if (Canvas* c = asCanvas(raw)) scene_->addCanvas(c);
         scene_->touchStructure();
         if (activeInHierarchy()) {
             raw->created_ = true;
@@ -289,7 +313,10 @@ Object* Object::cloneInto(Object* parent) const {
 void Object::destroy() {
     if (doomed_) return;
     doomed_ = true;
-    if (scene_) scene_->queueDestroy(this);
+    if (scene_) {
+        scene_->touchLive();
+        scene_->queueDestroy(this);
+    }
 }
 
 }  // namespace eng

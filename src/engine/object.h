@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -89,10 +90,18 @@ public:
     Behaviour* attach(std::unique_ptr<Behaviour> b);
     template <class T>
     T* get() const {
-        for (auto& b : behaviours_)
-            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+        if constexpr (TaggedComponent<T>) {
+            const void* tag = T::componentTag();
+            for (auto& b : behaviours_)
+                if (b->hasComponentTag(tag)) return static_cast<T*>(b.get());
+        } else {
+            for (auto& b : behaviours_)
+                if (auto* t = dynamic_cast<T*>(b.get())) return t;
+        }
         return nullptr;
     }
+    // Hooks implemented by any of its behaviours (HookMask).
+    uint8_t hooks() const { return hooks_; }
     template <class T>
     T* getInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
@@ -134,6 +143,7 @@ private:
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
     bool active_ = true;
     bool doomed_ = false;
+    uint8_t hooks_ = 0;
     Vec3 localPos_{};
     float localRot_ = 0;
     Vec3 localScale_{1, 1, 1};

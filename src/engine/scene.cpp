@@ -1,8 +1,10 @@
 #include "engine/scene.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/log.h"
+#include "engine/ui.h"
 
 namespace eng {
 
@@ -78,16 +80,48 @@ void Scene::collectLive(std::vector<Behaviour*>& out) const {
     }
 }
 
+void Scene::refreshLive() {
+    if (liveAt_ == liveVersion_) return;
+    ticks_.clear();
+    stack_.clear();
+    for (size_t i = roots_.size(); i-- > 0;) stack_.push_back(roots_[i].get());
+    while (!stack_.empty()) {
+        Object* o = stack_.back();
+        stack_.pop_back();
+        if (!o->active_ || o->doomed_) continue;
+        if (o->hooks_ & kHookTick)
+            for (auto& b : o->behaviours_)
+                if (b->enabled_ && b->begun_ && (b->hooks_ & kHookTick)) ticks_.push_back(b.get());
+        for (size_t i = o->children_.size(); i-- > 0;) stack_.push_back(o->children_[i].get());
+    }
+    liveAt_ = liveVersion_;
+}
+
+namespace {
+// Marks a hook loop over the cached lists, so a behaviour destroyed meanwhile is blanked in them.
+struct Walking {
+    int& n;
+    explicit Walking(int& count) : n(count) { ++n; }
+    ~Walking() { --n; }
+    Walking(const Walking&) = delete;
+    Walking& operator=(const Walking&) = delete;
+};
+}  // namespace
+
 void Scene::queueBegin(Behaviour* b) {
     if (std::find(pendingBegin_.begin(), pendingBegin_.end(), b) == pendingBegin_.end()) pendingBegin_.push_back(b);
 }
 
-void Scene::runBegins() {
+bool Scene::runBegins() {
+    if (pendingBegin_.empty()) return false;
+    bool ran = false;
     // OnBegin may make more objects live; they begin in the same pass, still before any Tick.
     for (size_t i = 0; i < pendingBegin_.size(); ++i) {
         Behaviour* b = pendingBegin_[i];
         if (!b || b->begun_ || !b->isLive()) continue;
         b->begun_ = true;
+        touchLive();
+        ran = true;
         b->OnBegin();
     }
     // Behaviours that were hidden again before their first frame wait for their next showing.
@@ -95,27 +129,154 @@ void Scene::runBegins() {
     for (Behaviour* b : pendingBegin_)
         if (b && !b->begun_ && b->showing_) keep.push_back(b);
     pendingBegin_ = std::move(keep);
+    return ran;
 }
 
 void Scene::runTicks() {
-    collectLive(scratch_);
-    // A behaviour hidden or removed by an earlier Tick this frame is skipped.
-    auto list = scratch_;
-    for (Behaviour* b : list)
-        if (b && b->isLive()) b->Tick();
+    if (walking_ > 0) {
+        // Run again from inside a hook: a list of its own, so the outer loop's stays intact.
+        std::vector<Behaviour*> list;
+        collectLive(list);
+        for (Behaviour* b : list)
+            if (b->isLive() && (b->hooks_ & kHookTick)) b->Tick();
+        return;
+    }
+    refreshLive();
+    const Walking walk(walking_);
+    const uint64_t at = liveVersion_;
+    for (size_t i = 0; i < ticks_.size(); ++i) {
+        Behaviour* b = ticks_[i];
+        // A behaviour hidden or removed by an earlier Tick this frame is skipped (while nothing
+        // changed, every one listed is still live).
+        if (!b || (liveVersion_ != at && !b->isLive())) continue;
+        b->Tick();
+    }
+}
+
+void Scene::placeOf(RoutineHost& h) const {
+    std::vector<int>& out = h.place;
+    out.clear();
+    const Object* o = h.b->host_;
+    const auto& list = o->behaviours_;
+    h.index = 0;
+    while (static_cast<size_t>(h.index) < list.size() && list[static_cast<size_t>(h.index)].get() != h.b) ++h.index;
+    for (; o->parent_; o = o->parent_) out.push_back(o->siblingIndex());
+    out.push_back(rootIndex(o));
+    if (out.back() < 0) out.assign(1, -1);
+    std::reverse(out.begin(), out.end());
+}
+
+void Scene::addRoutineHost(Behaviour* b) {
+    if (b->routineHost_) return;
+    b->routineHost_ = true;
+    if (routineOrderAt_ != structure_) {
+        // Places went stale with the tree; they are taken again before the next pass.
+        routineHosts_.push_back({b, {}});
+        return;
+    }
+    RoutineHost h{b, {}};
+    placeOf(h);
+    routineHosts_.insert(std::upper_bound(routineHosts_.begin(), routineHosts_.end(), h), std::move(h));
+}
+
+void Scene::removeRoutineHost(Behaviour* b) {
+    if (!b->routineHost_) return;
+    b->routineHost_ = false;
+    for (auto it = routineHosts_.begin(); it != routineHosts_.end(); ++it)
+        if (it->b == b) {
+            routineHosts_.erase(it);
+            break;
+        }
+    if (walking_ > 0) std::replace(routineScratch_.begin(), routineScratch_.end(), b, static_cast<Behaviour*>(nullptr));
 }
 
 void Scene::runRoutines() {
-    collectLive(scratch_);
-    auto list = scratch_;
-    for (Behaviour* b : list)
-        if (b && b->isLive() && !b->routines_.empty()) b->routines_.resume();
+    if (routineHosts_.empty()) return;
+    if (routineOrderAt_ != structure_) {
+        for (RoutineHost& h : routineHosts_) placeOf(h);
+        std::stable_sort(routineHosts_.begin(), routineHosts_.end());
+        routineOrderAt_ = structure_;
+    }
+    // Only behaviours that had routines before this frame can have one ready (nothing resumes
+    // in the frame it suspended in), so the hosts listed now are all the pass has to visit.
+    std::vector<Behaviour*> local;
+    std::vector<Behaviour*>& list = walking_ > 0 ? local : routineScratch_;
+    list.clear();
+    for (const RoutineHost& h : routineHosts_) list.push_back(h.b);
+    {
+        const Walking walk(walking_);
+        for (size_t i = 0; i < list.size(); ++i) {
+            Behaviour* b = list[i];
+            if (!b || !b->begun_ || b->routines_.empty() || b->host_->scene() != this || !b->isLive()) continue;
+            b->routines_.resume();
+        }
+    }
+    // Hosts whose routines are over leave the list (hidden ones had theirs stopped).
+    if (walking_ == 0)
+        std::erase_if(routineHosts_, [](RoutineHost& h) {
+            if (!h.b->routines_.empty()) return false;
+            h.b->routineHost_ = false;
+            return true;
+        });
 }
 
 void Scene::queueDestroy(Object* o) { pendingDestroy_.push_back(o); }
 
 void Scene::forget(Behaviour* b) {
     std::replace(pendingBegin_.begin(), pendingBegin_.end(), b, static_cast<Behaviour*>(nullptr));
+    removeRoutineHost(b);
+    touchLive();
+    if (walking_ > 0) std::replace(ticks_.begin(), ticks_.end(), b, static_cast<Behaviour*>(nullptr));
+    // Called from the behaviour's destructor: its class is gone, so it is matched by address.
+    for (size_t i = 0; i < canvases_.size(); ++i)
+        if (static_cast<Behaviour*>(canvases_[i]) == b) {
+            canvases_.erase(canvases_.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+}
+
+void Scene::addCanvas(Canvas* c) {
+    if (std::find(canvases_.begin(), canvases_.end(), c) != canvases_.end()) return;
+    canvases_.push_back(c);
+    canvasesAt_ = ~uint64_t{0};
+}
+
+void Scene::removeCanvas(Canvas* c) {
+    auto it = std::find(canvases_.begin(), canvases_.end(), c);
+    if (it == canvases_.end()) return;
+    canvases_.erase(it);
+    canvasesAt_ = ~uint64_t{0};
+}
+
+const std::vector<Canvas*>& Scene::canvases() {
+    if (canvasesAt_ == structure_) return canvasOrder_;
+    // Scene order is the order of the paths of sibling indices from the roots. A canvas whose
+    // tree was taken out of the scene (takeRoot) has no path and is left out.
+    struct Keyed {
+        std::vector<int> path;
+        size_t index;  // among its object's behaviours (two canvases on one object)
+        Canvas* c;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(canvases_.size());
+    for (Canvas* c : canvases_) {
+        Keyed k{{}, 0, c};
+        const Object* o = c->host();
+        const auto& list = o->behaviours();
+        while (k.index < list.size() && list[k.index].get() != c) ++k.index;
+        for (; o->parent(); o = o->parent()) k.path.push_back(o->siblingIndex());
+        const int root = rootIndex(o);
+        if (root < 0) continue;
+        k.path.push_back(root);
+        std::reverse(k.path.begin(), k.path.end());
+        keyed.push_back(std::move(k));
+    }
+    std::sort(keyed.begin(), keyed.end(),
+              [](const Keyed& a, const Keyed& b) { return a.path != b.path ? a.path < b.path : a.index < b.index; });
+    canvasOrder_.clear();
+    for (const Keyed& k : keyed) canvasOrder_.push_back(k.c);
+    canvasesAt_ = structure_;
+    return canvasOrder_;
 }
 
 void Scene::sendRemoved(Object& o) {
@@ -205,6 +366,7 @@ void Scene::clear() {
     auto doomed = std::move(roots_);
     roots_.clear();
     doomed.clear();
+    touchStructure();
 }
 
 }  // namespace eng

@@ -10,6 +10,8 @@
 
 namespace eng {
 
+class Canvas;
+
 class Scene {
 public:
     explicit Scene(std::string name);
@@ -33,8 +35,9 @@ public:
     // Visits every object in scene order (depth first). Return false from fn to skip children.
     void visit(const std::function<bool(Object&)>& fn) const;
 
-    // The frame, as the engine runs it (see behaviour.h for the order).
-    void runBegins();
+    // The frame, as the engine runs it (see behaviour.h for the order). runBegins answers
+    // whether any OnBegin ran.
+    bool runBegins();
     void runTicks();
     void runRoutines();
     void runRemovals();
@@ -47,8 +50,30 @@ public:
     void queueBegin(Behaviour* b);
     void queueDestroy(Object* o);
     void forget(Behaviour* b);
-    void touchStructure() { ++structure_; }
+    void touchStructure() {
+        ++structure_;
+        touchLive();
+    }
     uint64_t structureVersion() const { return structure_; }
+    // Bumped by anything that can change which behaviours are live or their order: structure,
+    // activity, enabling, a pending removal, a first OnBegin. What the frame derives from the
+    // tree (the tick list, the root canvases) is kept while it stands still.
+    void touchLive() {
+        ++liveVersion_;
+        ++liveEpoch_;
+    }
+    uint64_t liveVersion() const { return liveVersion_; }
+    // The same over every scene: while it stands still, no object anywhere changed liveness.
+    static uint64_t liveEpoch() { return liveEpoch_; }
+    // Canvases on objects of this scene, in scene order (on or off, shown or not).
+    const std::vector<Canvas*>& canvases();
+    // Canvases join and leave as their objects enter and leave the scene.
+    void addCanvas(Canvas* c);
+    void removeCanvas(Canvas* c);
+    // Behaviours whose routines the routine pass looks at (StartRoutine adds them; they leave
+    // once their routines are over).
+    void addRoutineHost(Behaviour* b);
+    void removeRoutineHost(Behaviour* b);
     int rootIndex(const Object* o) const;
     void setRootIndex(Object* o, int index);
     std::unique_ptr<Object> takeRoot(Object* o);
@@ -58,13 +83,38 @@ public:
 
 private:
     void collectLive(std::vector<Behaviour*>& out) const;
+    // Brings ticks_ up to the tree: the live behaviours that have begun and have a Tick of
+    // their own, in scene order.
+    void refreshLive();
     static void sendRemoved(Object& o);
     std::string name_;
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<Behaviour*> pendingBegin_;
     std::vector<Object*> pendingDestroy_;
     std::vector<Behaviour*> scratch_;
+    std::vector<Object*> stack_;
+    std::vector<Behaviour*> ticks_;  // as refreshLive left it at liveAt_
+    uint64_t liveAt_ = ~uint64_t{0};
+    int walking_ = 0;  // > 0 while a hook loop reads ticks_ or the routine hosts
+    // Routine hosts in scene order, each with its place: the sibling indices of its object
+    // from its root ({-1} when its tree is out of the scene), then its index among the
+    // object's behaviours.
+    struct RoutineHost {
+        Behaviour* b;
+        std::vector<int> place;
+        int index = 0;
+        bool operator<(const RoutineHost& o) const { return place != o.place ? place < o.place : index < o.index; }
+    };
+    std::vector<RoutineHost> routineHosts_;
+    std::vector<Behaviour*> routineScratch_;
+    uint64_t routineOrderAt_ = 0;  // structure the places were taken at
+    void placeOf(RoutineHost& h) const;
+    std::vector<Canvas*> canvases_;       // every canvas on an object of this scene
+    std::vector<Canvas*> canvasOrder_;    // those under a root, in scene order
+    uint64_t canvasesAt_ = ~uint64_t{0};  // structure the order was taken at
     uint64_t structure_ = 0;
+    uint64_t liveVersion_ = 0;
+    static inline uint64_t liveEpoch_ = 0;
 };
 
 }  // namespace eng

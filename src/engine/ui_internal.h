@@ -16,6 +16,8 @@ namespace ui_detail {
 
 // Live root canvases (no canvas above them) in drawing order: sortOrder, then scene order.
 std::vector<Canvas*> rootCanvases(const Scene& scene);
+// The same into `out` (cleared first), for the per-frame callers.
+void rootCanvases(const Scene& scene, std::vector<Canvas*>& out);
 
 // Is a screen point inside an object's local rectangle (through its world matrix)?
 bool insideLocalRect(const Object& o, const Rect& local, Vec2 screen);

@@ -123,20 +123,26 @@ namespace ui_detail {
 
 std::vector<Canvas*> rootCanvases(const Scene& scene) {
     std::vector<Canvas*> out;
-    std::vector<Object*> stack;
-    for (size_t i = scene.rootCount(); i-- > 0;) stack.push_back(scene.root(i));
-    while (!stack.empty()) {
-        Object* o = stack.back();
-        stack.pop_back();
-        if (!o->activeSelf() || o->pendingDestroy()) continue;
-        if (auto* c = o->get<Canvas>(); c && c->enabled()) {
-            out.push_back(c);
-            continue;
+    rootCanvases(scene, out);
+    return out;
+}
+
+void rootCanvases(const Scene& scene, std::vector<Canvas*>& out) {
+    out.clear();
+    // The canvases the walk from the roots meets first: shown, on, the first canvas of their
+    // object, and with nothing above them hidden, waiting for removal or itself a canvas that
+    // is on.
+    for (Canvas* c : const_cast<Scene&>(scene).canvases()) {
+        const Object& o = c->object();
+        if (!c->enabled() || !o.activeSelf() || o.pendingDestroy() || o.get<Canvas>() != c) continue;
+        bool top = true;
+        for (const Object* p = o.parent(); p && top; p = p->parent()) {
+            if (!p->activeSelf() || p->pendingDestroy()) top = false;
+            else if (auto* above = p->get<Canvas>(); above && above->enabled()) top = false;
         }
-        for (size_t i = o->childCount(); i-- > 0;) stack.push_back(o->child(i));
+        if (top) out.push_back(c);
     }
     std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
-    return out;
 }
 
 bool insideLocalRect(const Object& o, const Rect& r, Vec2 screen) {
@@ -152,7 +158,9 @@ float pixelsPerUnit(const Object& o) { return std::sqrt(std::fabs(o.worldMatrix(
 
 void layoutUI(Scene& scene, Vec2 screen) {
     if (screen.x <= 0 || screen.y <= 0) return;  // minimised: keep the last layout
-    for (Canvas* c : ui_detail::rootCanvases(scene)) UILayout::canvas(*c, screen);
+    static thread_local std::vector<Canvas*> roots;
+    ui_detail::rootCanvases(scene, roots);
+    for (Canvas* c : roots) UILayout::canvas(*c, screen);
 }
 
 // --- hits ---------------------------------------------------------------------------------

@@ -86,12 +86,19 @@ void OpenSettings(MenuManager&, CoreSystem& cs, int) { ShowUnderRoot(cs, "메뉴
 
 // --- stage screen -------------------------------------------------------------------------------
 
-// The start needs a deployed tank.
-bool TankDeployed(const CoreSystem& cs) {
-    for (int kind : cs.playerdata.batchtank)
-        if (kind != 0) return true;
-    return false;
+// Stage button k opens stage index k − 1.
+void OpenStage(MenuManager&, CoreSystem& cs, int k) { cs.GameStartMenu(k - 1); }
+void SetDifficulty(CoreSystem& cs, int level) {
+    cs.diflevel = level;
+    cs.StartClearCheck();
+    cs.TabRenew();
 }
+void DifficultyEasy(MenuManager&, CoreSystem& cs, int) { SetDifficulty(cs, 0); }
+void DifficultyNormal(MenuManager&, CoreSystem& cs, int) { SetDifficulty(cs, 1); }
+void DifficultyHard(MenuManager&, CoreSystem& cs, int) { SetDifficulty(cs, 2); }
+
+// The start needs a deployed tank.
+bool TankDeployed(const CoreSystem& cs) { return cs.CheckStartSelectTank(); }
 void StartRound(MenuManager&, CoreSystem& cs, int) { cs.GameStart(); }
 
 // --- popups -------------------------------------------------------------------------------------
@@ -135,6 +142,16 @@ void QuitGame(MenuManager&, CoreSystem&, int) {
 
 void ClosePanel(MenuManager& menu, CoreSystem&, int) { menu.MenuClose(); }
 
+// --- tutorial -----------------------------------------------------------------------------------
+
+template <CoreSystem::TutorialButton B>
+void Hint(MenuManager&, CoreSystem& cs, int) { cs.TutorialPress(B); }
+
+constexpr NameRow HintRow(const char* name, void (*run)(MenuManager&, CoreSystem&, int)) {
+    return NameRow{.name = name, .test = NameRow::Pressed, .run = run};
+}
+using TB = CoreSystem::TutorialButton;
+
 // Rows that only click and close the press window.
 void Nothing(MenuManager&, CoreSystem&, int) {}
 
@@ -158,6 +175,11 @@ constexpr std::array kRows{
     // Main menu.
     Tap("메인설정버튼", OpenSettings),
     // Stage screen.
+    NameRow{.name = "MBT게임시작", .test = NameRow::Tapped, .first = 1, .last = 10, .run = OpenStage},
+    NameRow{.name = "MBT게임시작", .test = NameRow::Tapped, .first = 70, .last = 71, .run = OpenStage},
+    Tap("BT난이도하", DifficultyEasy),
+    Tap("BT난이도중", DifficultyNormal),
+    Tap("BT난이도상", DifficultyHard),
     NameRow{.name = "BT라운드시작", .test = NameRow::Tapped, .when = TankDeployed, .run = StartRound},
     // Popups.
     Tap("PBT팝업닫기", ClosePopup),
@@ -182,6 +204,22 @@ constexpr std::array kRows{
     Tap("MBT게임종료", QuitGame),
     // Close buttons.
     Tap("Close", ClosePanel),
+    // Tutorial.
+    HintRow("BT1-1", Hint<TB::BT1_1>),
+    HintRow("BT1", Hint<TB::BT1>),
+    HintRow("BT2-1", Hint<TB::BT2_1>),
+    HintRow("BT2", Hint<TB::BT2>),
+    HintRow("BT3", Hint<TB::BT3>),
+    HintRow("BT4-1", Hint<TB::BT4_1>),
+    HintRow("BT4", Hint<TB::BT4>),
+    HintRow("BT5-1", Hint<TB::BT5_1>),
+    HintRow("BT5", Hint<TB::BT5>),
+    HintRow("BT6", Hint<TB::BT6>),
+    HintRow("BT9-1", Hint<TB::BT9_1>),
+    HintRow("BT9", Hint<TB::BT9>),
+    HintRow("BT10", Hint<TB::BT10>),
+    HintRow("BT11", Hint<TB::BT11>),
+    HintRow("BT12", Hint<TB::BT12>),
     // No effect beyond the click.
     Tap("GBT자동", Nothing),
     Tap("MBT데이터초기화", Nothing),

@@ -206,7 +206,12 @@ void MenuManager::DragDisplay(CoreSystem& cs) {
     SetSize(*line, {10, d});
     line->setPosition(tank->position());
     cs.LookPosition(line, eng::Vec3(inmousepos), -1, false, Second);
-    if (eng::Object* focus = line->findChild("포커스")) focus->setRotation(0);
+    // The marker at the line's end sits under the finger: its contacts tell whether the tank
+    // may be sent there.
+    if (eng::Object* focus = line->findChild("포커스")) {
+        focus->setPosition(eng::Vec3(inmousepos));
+        focus->setRotation(0);
+    }
 }
 
 void MenuManager::ClearMarkers(CoreSystem& cs) {

@@ -43,9 +43,6 @@ void PlayHit(eng::Animator* a) {
     if (a) a->Play("피격");
 }
 
-// The tutorial routine that follows the goal contact; it arrives with the tutorial.
-void Tutorial7(CoreSystem&) {}
-
 bool KeepsMarkerOff(const eng::Object& o) { return o.tag == "notmovepointP" || o.tag == "playerbase"; }
 
 // Dropping the marker there gives no move order: the slot's own marker is exempt.
@@ -124,7 +121,7 @@ void PlayerMove::OnContactEnter(eng::Collider& other) {
         if (cs->ingame)
             if (eng::Object* goal = cs->ingame->find("맵모음 / 맵1 / 목표지점")) goal->setActive(false);
         cs->playerdata.tutorial = 6;
-        Tutorial7(*cs);
+        StartRoutine(CoreSystem::Tutorial7());
     }
     if (o.tag == "notmovepoint") BlockedArea(o);
     if (o.tag == "monstermissile") TowerMissile(o);

@@ -144,3 +144,13 @@ TEST_F(GameCli, ShippedTitleAndSettingsScriptsPass) {
     EXPECT_NE(prefs.find("\"g_bgm\": 0"), std::string::npos) << prefs;
     EXPECT_NE(prefs.find("\"g_sfx\": 0"), std::string::npos) << prefs;
 }
+
+// The battle walk-through as a new player plays it: from the title through the stage screen
+// into the first wave of stage 1, on a Korean device with the same dice every run.
+TEST_F(GameCli, ShippedBattleScriptReachesTheFirstWave) {
+    if (!fs::exists(std::string(KM_DATA_DIR) + "/scenes/QZ.xml")) GTEST_SKIP() << "no main scene";
+    const std::string korean = "cd " + shellQuote(dir.string()) + " && LANG=ko_KR.UTF-8 LANGUAGE=";
+    const GameRun r = runGame("--headless --seed 7 " + userArg() + " --script " + shellQuote(shippedScript("battle.txt")), korean);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(fs::is_regular_file(dir / "battle-stage1.png")) << r.output;
+}

@@ -60,6 +60,7 @@ protected:
         cs->ingame = field;
         cs->playingplayer = players;
         cs->camera_s = f.scene.find("mcameras / Main Camera");
+        cs->dragvec = {3200, 1800};  // the map's size, as the stage set-up gives it
         for (int s = 1; s <= 5; ++s) {
             const std::string n = std::to_string(s);
             eng::Object* slot = MakePath(all, kLower + n);
@@ -95,20 +96,7 @@ protected:
         f.step();  // the controller is live: routines may start
     }
 
-    // Creates every missing object along a " / " path below `from`.
-    static eng::Object* MakePath(eng::Object* from, const std::string& path) {
-        eng::Object* o = from;
-        size_t start = 0;
-        while (start <= path.size()) {
-            size_t end = path.find(" / ", start);
-            if (end == std::string::npos) end = path.size();
-            const std::string name = path.substr(start, end - start);
-            eng::Object* next = o->findChild(name);
-            o = next ? next : o->createChild(name);
-            start = end + 3;
-        }
-        return o;
-    }
+    static eng::Object* MakePath(eng::Object* from, const std::string& path) { return gametest::MakePath(from, path); }
 
     // A wave script of 1500 rows for stage index 0, every entry 0 but those given.
     void LoadScript(std::initializer_list<std::pair<int, int>> stepAndType = {}) {

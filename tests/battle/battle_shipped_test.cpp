@@ -13,37 +13,16 @@
 #include "engine/render.h"
 #include "engine/time.h"
 #include "platform/device.h"
+#include "support/shipped_game.h"
 #include "units/monster.h"
 
 using game::CoreSystem;
 
 TEST(BattleShipped, StageOneStartsFrozenThenItsFirstWaveWalks) {
-    eng::ManualClock clock;
-    const std::string user = gametest::scratchDir("battle-shipped");
-    gametest::LogCapture log;
-    platform::Device::install(std::make_unique<platform::FakeDevice>());
-    eng::EngineConfig cfg;
-    cfg.headless = true;
-    cfg.userDir = user;
-    cfg.clock = &clock;
-    std::string error;
-    ASSERT_TRUE(eng::Engine::init(cfg, &error)) << error;
-    game::registerComponents();
-    ASSERT_TRUE(eng::Engine::scenes().load(game::kBootScene));
-    auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            clock.advance(1.0 / 60);
-            eng::Engine::frame();
-        }
-    };
-    CoreSystem* cs = nullptr;
-    for (int i = 0; i < 600 && !(cs && cs->g_gameload == 2); ++i) {
-        frames(1);
-        cs = CoreSystem::SharedSystem();
-    }
-    ASSERT_TRUE(cs && cs->g_gameload == 2);
-    cs->Allobj->findChild("로드게임")->setActive(false);  // as the title touch does
-    cs->AddResultToTime();
+    gamesupport::ShippedGame g("battle-shipped");
+    ASSERT_TRUE(g.boot()) << g.error;
+    auto frames = [&](int n) { g.frames(n); };
+    CoreSystem* cs = g.cs;
 
     cs->playerdata.batchtank[0] = 1;  // a deployed roster: the new game's first tank
     cs->g_gamelevel = 0;
@@ -74,8 +53,4 @@ TEST(BattleShipped, StageOneStartsFrozenThenItsFirstWaveWalks) {
     frames(60);
     EXPECT_GT((walker->position() - before).length(), 1.0f) << walker->get<game::Monster>()->monstername;
     if (const char* shot = std::getenv("KM_BATTLE_SHOT")) eng::Renderer::screenshot(*eng::Engine::scene(), shot);
-
-    eng::Engine::shutdown();
-    platform::Device::install(nullptr);
-    std::filesystem::remove_all(user);
 }

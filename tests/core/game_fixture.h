@@ -40,6 +40,21 @@ struct LogCapture {
     }
 };
 
+// Creates every missing object along a " / " path below `from`; answers the last one.
+inline eng::Object* MakePath(eng::Object* from, const std::string& path) {
+    eng::Object* o = from;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find(" / ", start);
+        if (end == std::string::npos) end = path.size();
+        const std::string name = path.substr(start, end - start);
+        eng::Object* next = o->findChild(name);
+        o = next ? next : o->createChild(name);
+        start = end + 3;
+    }
+    return o;
+}
+
 inline std::string scratchDir(const std::string& tag) {
     static int counter = 0;
     auto dir = std::filesystem::temp_directory_path() /

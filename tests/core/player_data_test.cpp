@@ -8,25 +8,13 @@
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
+#include "core/game_fixture.h"
 
 using namespace game;
 
 namespace {
 
-// Creates the objects of a " / " path below root that do not exist yet; the last one.
-eng::Object* makePath(eng::Object* root, const std::string& path) {
-    eng::Object* o = root;
-    size_t from = 0;
-    while (from <= path.size()) {
-        size_t to = path.find(" / ", from);
-        if (to == std::string::npos) to = path.size();
-        const std::string name = path.substr(from, to - from);
-        eng::Object* next = o->findChild(name);
-        o = next ? next : o->createChild(name);
-        from = to + 3;
-    }
-    return o;
-}
+eng::Object* makePath(eng::Object* root, const std::string& path) { return gametest::MakePath(root, path); }
 
 struct RosterValues {
     int kind;

@@ -1,0 +1,286 @@
+#include "battle/path_finding.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+namespace {
+
+constexpr float kDegToRad = 0.017453292f;
+constexpr float kRadToDeg = 57.29578f;
+constexpr int kTraceSlides = 50;   // half-tank slides of the probe along a wall
+constexpr int kWalkSteps = 100;    // half-tank steps of the walk towards the goal
+constexpr float kOpenReach = 3000; // the far cast of a side whose wall ended
+constexpr float kCornerJump = 50;  // a contact jumping this much against the probe is a corner
+constexpr float kPushReach = 50;   // how far around a point a wall is looked for
+constexpr eng::Vec2 kZero{};
+constexpr eng::Vec2 kNotZero{0.01f, 0.01f};  // a found point that must not read as "none"
+
+eng::LayerMask WallMask() {
+    static const eng::LayerMask mask = eng::Physics::layerBit(eng::Physics::layerIndex(kWallLayer));
+    return mask;
+}
+
+// The unit vector, or zero for a zero vector.
+eng::Vec2 Norm(eng::Vec2 v) {
+    const float l = v.length();
+    return l > 0 ? v / l : kZero;
+}
+
+float Dist(eng::Vec2 a, eng::Vec2 b) { return (a - b).length(); }
+
+eng::CastHit Cast(eng::Vec2 from, float radius, eng::Vec2 dir, float length) {
+    return eng::Physics::circleCast(from, radius, Norm(dir), length, WallMask());
+}
+
+eng::CastHit Ray(eng::Vec2 from, eng::Vec2 dir, float length) {
+    return eng::Physics::raycast(from, Norm(dir), length, WallMask());
+}
+
+eng::Vec2 NotZero(eng::Vec2 p) { return p == kZero ? kNotZero : p; }
+
+// Moves p by its distance to the nearest wall, in the direction from that wall's contact
+// towards `away`. Nothing within reach (or p inside a wall): p stays.
+eng::Vec2 PushOff(eng::Vec2 p, eng::Vec2 away) {
+    const eng::CastHit n = PathFinding::Raycast360(p, kPushReach);
+    return p + Norm(away - n.point) * n.distance;
+}
+
+}  // namespace
+
+eng::CastHit PathFinding::Raycast360(eng::Vec2 fromvec, float dist) {
+    eng::CastHit best = Ray(fromvec, {1, 0}, dist);
+    for (int i = 0; i < 360; ++i) {
+        const float a = static_cast<float>(i) * kDegToRad;
+        const eng::CastHit h = Ray(fromvec, {std::cos(a), std::sin(a)}, dist);
+        // Equal distances keep the earlier ray.
+        if (h && (!best || best.distance > h.distance)) best = h;
+    }
+    return best;
+}
+
+void PathFinding::FindRoute(int gettank, eng::Vec2 from, eng::Vec2 goal, bool straight) {
+    if (gettank < 0 || gettank >= kRouteSlots) return;
+    const size_t s = static_cast<size_t>(gettank);
+    rlast[0] = rlast[1] = 0;
+    rdist[0] = rdist[1] = 0;
+    rstartpos = from;
+    rendpos[2] = goal;
+    rdist[2] = Dist(rstartpos, goal);
+    rayvec = goal - rstartpos;
+    const eng::CastHit c = Cast(rstartpos, tanksize, rayvec, rdist[2]);
+    if (straight || !c) {
+        rmovenum = 1;
+        rmovecountF[s] = 1;
+        rroadpos[0] = rstartpos;
+        rroadpos[1] = goal;
+        rmovepos[s][0] = goal;
+        rmovecountN[s] = 0;
+        return;
+    }
+    rmovenum = 0;
+    rmovecountF[s] = 1;
+    rroadpos[0] = rmovepos[s][0] = rstartpos;
+    SetNextMovePointPathFind(gettank, rstartpos);
+}
+
+void PathFinding::GiveUp(int s) {
+    const size_t i = static_cast<size_t>(s);
+    const eng::Vec2 g = rendpos[2];
+    rmovenum = 0;
+    rmovecountF[i] = 1;
+    rroadpos[0] = rstartpos;
+    rroadpos[1] = g;
+    rmovepos[i][0] = rmovepos[i][1] = g;
+    rmovecountN[i] = 0;
+}
+
+void PathFinding::SetNextMovePointPathFind(int gettank, eng::Vec2 getpos) {
+    if (gettank < 0 || gettank >= kRouteSlots) return;
+    const size_t s = static_cast<size_t>(gettank);
+    const float ts = tanksize;
+    const eng::Vec2 g = rendpos[2];
+    // Each pass is one step; a step that decides a waypoint short of the goal goes on from it.
+    for (eng::Vec2 p = getpos;;) {
+        const size_t r = static_cast<size_t>(rmovenum);
+
+        // Set-up, and unsticking a point pressed against a wall.
+        skipdpoint = false;
+        float k = std::atan2(g.y - p.y, g.x - p.x) * kRadToDeg;
+        if (k < 0) k += 360;
+        rangle = {k + 1, k - 1};
+        const eng::Vec2 dplus{std::cos(rangle[0] * kDegToRad), std::sin(rangle[0] * kDegToRad)};
+        const eng::Vec2 dminus{std::cos(rangle[1] * kDegToRad), std::sin(rangle[1] * kDegToRad)};
+        rroadpos[r] = p;
+        rlast[0] = rlast[1] = 0;
+        rendpos[0] = rendpos[1] = kZero;
+        rdist[2] = Dist(p, g);
+        rayvec = g - p;
+        if (Cast(p, ts - 1, rayvec, rdist[2]).distance < 1) {
+            skipdpoint = true;
+            rroadpos[r] = PushOff(rroadpos[r], rroadpos[r]);
+        }
+        const eng::Vec2 q = rroadpos[r];
+
+        // Probing the wall ahead, a degree to either side of the goal direction.
+        const eng::CastHit c = Cast(q, ts - 1, rayvec, rdist[2]);
+        const eng::CastHit cp = Cast(q, ts - 1, dplus, c.distance + 3 * ts);
+        const eng::CastHit cm = Cast(q, ts - 1, dminus, c.distance + 3 * ts);
+        bool wall = false;
+        if (c) {
+            rcheckvec[0] = cp ? Norm(cp.point - c.point) : kZero;
+            rcheckvec[1] = cm ? Norm(cm.point - c.point) : kZero;
+            wall = true;
+        } else if (cp && cm) {
+            rcheckvec[0] = Norm(cp.point - cm.point);
+            rcheckvec[1] = Norm(cm.point - cp.point);
+            wall = true;
+        }
+        if (wall && rcheckvec[0] == kZero && rcheckvec[1] == kZero) wall = false;
+        if (wall) {
+            if (rcheckvec[0] == kZero) rcheckvec[0] = Norm(c.point - cm.point);
+            if (rcheckvec[1] == kZero) rcheckvec[1] = Norm(c.point - cp.point);
+        }
+
+        if (!wall) {
+            rdist[2] = Dist(q, g);
+            const eng::CastHit e = Cast(q, ts, rayvec, rdist[2]);
+            if (!e) {
+                rroadpos[r] = rmovepos[s][r] = g;
+                rmovecountN[s] = 0;
+                return;
+            }
+            const eng::Vec2 pushed = PushOff(rroadpos[r], e.point);
+            if (pushed == p) {
+                // Nothing to push off (the wall ahead is only a corner out of reach): the next
+                // step would be this one again, up to the limit, and the waypoints found so far
+                // would be thrown away. The route ends here with the straight leg to the goal.
+                rroadpos[r] = rmovepos[s][r] = g;
+                rmovecountN[s] = 0;
+                return;
+            }
+            rroadpos[r] = pushed;
+            rmovepos[s][r] = rroadpos[r];
+            rmovenum = static_cast<int>(r) + 1;
+            rmovecountF[s] += 1;
+            rmovecountN[s] = rmovecountF[s];
+            if (rmovecountF[s] >= kRouteLimit) {
+                GiveUp(gettank);
+                return;
+            }
+            p = rroadpos[r];
+            continue;
+        }
+
+        // Phase 1: trace the wall to each side until it ends or turns a corner.
+        const eng::CastHit ahead = Cast(q, ts, rayvec, 10000);
+        rcheckpos[0] = rcheckpos[1] = ahead.point;
+        std::array<eng::Vec2, 2> farpoint{};  // where a tank-sized cast through the side's wall end stops
+        for (size_t i = 0; i < 2; ++i) {
+            if (rcheckvec[i] == kZero) {
+                rcheckposend[i] = kZero;
+                continue;
+            }
+            eng::Vec2 v{};
+            float reach = 0;
+            for (int j = 0; j < kTraceSlides; ++j) {
+                rcheckpos[i] = rcheckpos[i] + Norm(rcheckvec[i]) * ts * 0.5f;
+                rdist[i] = Dist(q, rcheckpos[i]);
+                v = rcheckpos[i] - q;
+                const eng::CastHit h1 = Cast(q, ts, v, rdist[i] + ts);
+                if (h1 && rdist[i] <= h1.distance) rdist[i] += ts;
+                const eng::CastHit h2 = Cast(q, ts, v, rdist[i] + ts * 0.5f);
+                if (j >= 1 && h2) {
+                    const float contact = std::nearbyint(std::fabs(h2.distance - rbfdist[0]));
+                    const float probe = std::nearbyint(std::fabs(rdist[i] + ts - rbfdist[1]));
+                    if (std::fabs(contact - probe) > kCornerJump) {
+                        reach = kOpenReach;  // the contact jumped against the probe: a corner
+                        break;
+                    }
+                }
+                if (!h2) {
+                    reach = kOpenReach;  // a tank reaches the probe point: the wall ended
+                    break;
+                }
+                // The direction along the wall follows the contact from slide to slide. The first
+                // slide has no earlier contact of this trace (the one kept is another trace's),
+                // so it keeps the direction the probes ahead gave.
+                if (j >= 1) rcheckvec[i] = h2.point - rcheckposend[2];
+                rcheckposend[2] = h2.point;
+                rbfdist[0] = h2.distance;
+                rbfdist[1] = rdist[i] + ts;
+                if (j == kTraceSlides - 1) reach = 2 * Dist(rcheckpos[i], q);
+            }
+            const eng::CastHit f = Cast(q, ts, v, reach);
+            farpoint[i] = f ? f.point : rcheckpos[i] + Norm(rcheckpos[i] - q) * 2.0f * ts;
+            rcheckposend[i] = NotZero(rcheckpos[i]);
+        }
+
+        // Phase 2: walk from the point towards each wall end until the goal comes into view.
+        for (size_t i = 0; i < 2; ++i) {
+            rcheck2vec[i] = Norm(rcheckposend[i] - q);
+            rcheck2pos[i] = q;
+            rendpos[i] = kZero;
+            if (rcheckposend[i] == kZero) continue;
+            for (int j = 0; j < kWalkSteps; ++j) {
+                if (j == 0) rlast[i] = Dist(g, rcheck2pos[i]);
+                rcheck2pos[i] = rcheck2pos[i] + rcheck2vec[i] * ts * 0.5f;
+                const eng::Vec2 u = g - rcheck2pos[i];
+                if (Dist(rcheck2pos[i], q) > Dist(farpoint[i], q)) break;  // walked past the far point
+                const eng::CastHit h = Cast(rcheck2pos[i], ts, u, rlast[i]);
+                if (h) rlast[i] = rlast[i] <= h.distance ? rlast[i] + ts : h.distance;
+                rlast[i] = std::max(rlast[i], ts);
+                const eng::CastHit kc = Cast(rcheck2pos[i], ts, u, rlast[i]);
+                const eng::CastHit m = Ray(rcheck2pos[i], u, rlast[i]);
+                rlast[i] = std::max(h.distance, ts);
+                if (j >= 1 && kc && m && m.distance < 1) {
+                    // Pressed against a wall: one step back.
+                    rendpos[i] = rcheck2pos[i] - rcheck2vec[i] * ts * 0.5f;
+                    break;
+                }
+                if (!kc) {
+                    rcheck2pos[i] = rcheck2pos[i] + rcheck2vec[i] * ts * 0.1f;
+                    rendpos[i] = NotZero(rcheck2pos[i]);
+                    break;
+                }
+            }
+        }
+
+        // Phase 3: the side that ends nearer the goal gives the waypoint.
+        if (rendpos[0] == kZero && rendpos[1] == kZero) {
+            rroadpos[r] = rmovepos[s][r] = g;
+            rmovecountN[s] = 0;
+            return;
+        }
+        size_t side = Dist(g, rendpos[0]) < Dist(g, rendpos[1]) ? 0 : 1;
+        if (rendpos[side] == kZero) side = 1 - side;
+        eng::Vec2 w = rendpos[side];
+        rdist[2] = Dist(w, g);
+        rayvec = g - w;
+        if (skipdpoint) {
+            // Started against a wall: the waypoint keeps back from the goal a little.
+            const float back = eng::clampf(Dist(w, p) / 10, 20, 30);
+            w = w - Norm(rayvec) * back;
+        }
+        const eng::CastHit t = Cast(w, ts, rayvec, rdist[2]);
+        rroadpos[r] = w;
+        if (Cast(w, ts - 1, rayvec, rdist[2]).distance < 1) rroadpos[r] = PushOff(rroadpos[r], rroadpos[r]);
+        rmovepos[s][r] = rroadpos[r];
+        rmovenum = static_cast<int>(r) + 1;
+        rmovecountF[s] += 1;
+        if (!t) {
+            rroadpos[r + 1] = rmovepos[s][r + 1] = g;
+            rmovecountN[s] = 0;
+            return;
+        }
+        rmovecountN[s] = rmovecountF[s];
+        if (rmovecountF[s] >= kRouteLimit) {
+            GiveUp(gettank);
+            return;
+        }
+        p = w;
+    }
+}
+
+}  // namespace game

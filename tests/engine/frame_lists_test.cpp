@@ -1,0 +1,459 @@
+// What the frame keeps between frames instead of walking the scene again: the behaviours that
+// tick, the behaviours with routines, the root canvases; and the shortcuts taken on the way
+// (component lookups by tag, hooks a class never implemented, the cheap shape tests).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <box2d/b2_distance.h>
+#include <unistd.h>
+
+#include "engine/collider.h"
+#include "engine/collision_shape.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/object.h"
+#include "engine/physics.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "engine/ui.h"
+#include "engine/ui_internal.h"
+
+using namespace eng;
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// --- component lookups ----------------------------------------------------------------------
+
+struct Base : Component<Base> {
+    static constexpr const char* kType = "TestBase";
+};
+struct Leaf : Component<Leaf, Base> {
+    static constexpr const char* kType = "TestLeaf";
+};
+// Derived without a Component of its own: a Base for every lookup, its own class by cast.
+struct Plain : Base {
+    int ticks = 0;
+    void Tick() override { ++ticks; }
+};
+
+TEST(FrameLists, ComponentLookupsFindTheFirstOfTheClassOrDerivedFromIt) {
+    Object a("a");
+    auto* image = a.add<Image>();
+    auto* leaf = a.add<Leaf>();
+    Object b("b");
+    auto* plain = b.add<Plain>();
+    auto* base = b.add<Base>();
+    struct Case {
+        const char* what;
+        Behaviour* got;
+        Behaviour* want;
+    };
+    const Case cases[] = {
+        {"Leaf through its own tag", a.get<Leaf>(), leaf},
+        {"Leaf as its Component base", a.get<Base>(), leaf},
+        {"Image as a Graphic (no tag)", a.get<Graphic>(), image},
+        {"Image by tag", a.get<Image>(), image},
+        {"no Text", a.get<Text>(), nullptr},
+        {"Plain is the first Base", b.get<Base>(), plain},
+        {"Plain by cast", b.get<Plain>(), plain},
+        {"no Leaf among Bases", b.get<Leaf>(), nullptr},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+    EXPECT_NE(base, nullptr);
+}
+
+// --- hooks a class never implemented ----------------------------------------------------------
+
+struct Quiet : Component<Quiet> {
+    static constexpr const char* kType = "TestQuiet";
+};
+// Adds hooks below a Component that has none: they must still be called.
+struct Talker : Quiet {
+    Log* log = nullptr;
+    void Tick() override { log->push_back(object().name() + " tick"); }
+    void OnContactStay(Collider& o) override { log->push_back(object().name() + " stay " + o.object().name()); }
+};
+
+TEST(FrameLists, HooksAddedBelowAComponentWithoutThemAreStillCalled) {
+    EXPECT_EQ(Quiet().implementedHooks(), 0);
+    EXPECT_EQ(Collider().implementedHooks(), 0) << "a collider's own contact hooks are empty";
+    ManualClock clock;
+    Time::reset(&clock);
+    Log log;
+    {
+        Scene scene("hooks");
+        for (const char* name : {"A", "B"}) {
+            Object* o = scene.createRoot(name);
+            o->add<Collider>()->shape = ColliderShape::Circle;
+            o->add<Quiet>();
+            o->add<Talker>()->log = &log;
+        }
+        for (int i = 0; i < 3; ++i) {
+            log.clear();
+            clock.advance(1.0 / 60);
+            Time::beginFrame();
+            scene.runBegins();
+            scene.runTicks();
+            scene.runRoutines();
+            Physics::step(scene);
+            scene.runRemovals();
+        }
+        EXPECT_EQ(log, (Log{"A tick", "B tick", "A stay B", "B stay A"}));
+        scene.clear();
+    }
+    Time::reset(nullptr);
+}
+
+// --- the tick list and the routine hosts --------------------------------------------------------
+
+// Ticks and runs one routine while shown (started when it begins and at every later showing),
+// writing both into a shared journal.
+struct Walker : Component<Walker> {
+    static constexpr const char* kType = "TestWalker";
+    Log* log = nullptr;
+    bool begun = false;
+    uint64_t startedFrame = 0;
+    static Routine Loop(Walker* self) {
+        while (true) {
+            co_await NextFrame{};
+            self->log->push_back("R " + self->object().name());
+        }
+    }
+    void start() {
+        startedFrame = Time::frameCount();
+        StartRoutine(Loop(this));
+    }
+    void OnBegin() override {
+        begun = true;
+        start();
+    }
+    void OnShow() override {
+        if (begun) start();
+    }
+    void Tick() override { log->push_back("T " + object().name()); }
+};
+
+// The tick order and the routine order of this frame, by walking the tree as the frame is
+// specified: depth first, live and begun behaviours; routines only from earlier frames.
+void expected(const Scene& scene, Log& ticks, Log& routines) {
+    ticks.clear();
+    routines.clear();
+    scene.visit([&](Object& o) {
+        if (!o.activeSelf() || o.pendingDestroy()) return false;
+        for (auto& b : o.behaviours())
+            if (auto* w = dynamic_cast<Walker*>(b.get()); w && w->enabled() && w->begun) {
+                ticks.push_back("T " + o.name());
+                if (w->startedFrame < Time::frameCount()) routines.push_back("R " + o.name());
+            }
+        return true;
+    });
+}
+
+TEST(FrameLists, TickAndRoutineOrderFollowEveryChangeToTheTree) {
+    ManualClock clock;
+    Time::reset(&clock);
+    Log log;
+    {
+        Scene scene("walk");
+        std::vector<Object*> all;
+        int named = 0;
+        auto make = [&](Object* parent) {
+            const std::string name = "o" + std::to_string(named++);
+            Object* o = parent ? parent->createChild(name) : scene.createRoot(name);
+            o->add<Walker>()->log = &log;
+            if (named % 3 == 0) o->add<Walker>()->log = &log;  // two on one object
+            all.push_back(o);
+        };
+        for (int i = 0; i < 4; ++i) make(nullptr);
+        for (int i = 0; i < 20; ++i) make(all[static_cast<size_t>(i % 7)]);
+
+        std::mt19937 rng(7);
+        auto pick = [&] { return all[std::uniform_int_distribution<size_t>(0, all.size() - 1)(rng)]; };
+        for (int frame = 0; frame < 400; ++frame) {
+            // A few changes between frames, of every kind the lists depend on.
+            for (int k = std::uniform_int_distribution<int>(0, 3)(rng); k > 0; --k) {
+                Object* o = pick();
+                switch (std::uniform_int_distribution<int>(0, 7)(rng)) {
+                    case 0: o->setActive(!o->activeSelf()); break;
+                    case 1: {
+                        Behaviour* b = o->behaviours().front().get();
+                        b->setEnabled(!b->enabled());
+                        break;
+                    }
+                    case 2: {
+                        Object* p = pick();
+                        if (p != o && !p->isDescendantOf(o)) o->setParent(p);
+                        break;
+                    }
+                    case 3: o->setParent(nullptr); break;
+                    case 4: o->setSiblingIndex(std::uniform_int_distribution<int>(0, 5)(rng)); break;
+                    case 5: make(o); break;
+                    case 6:
+                        if (all.size() > 12 && o->parent()) {
+                            std::erase_if(all, [&](Object* x) { return x == o || x->isDescendantOf(o); });
+                            o->destroy();
+                        }
+                        break;
+                    case 7: break;  // a quiet frame
+                }
+            }
+            clock.advance(1.0 / 60);
+            Time::beginFrame();
+            scene.runBegins();
+            Log ticks, routines;
+            expected(scene, ticks, routines);
+            log.clear();
+            scene.runTicks();
+            ASSERT_EQ(log, ticks) << "frame " << frame;
+            log.clear();
+            scene.runRoutines();
+            ASSERT_EQ(log, routines) << "frame " << frame;
+            scene.runRemovals();
+        }
+        scene.clear();
+    }
+    Time::reset(nullptr);
+}
+
+// Hides or destroys another object from its Tick.
+struct Hider : Component<Hider> {
+    static constexpr const char* kType = "TestHider";
+    Object* hide = nullptr;
+    Object* kill = nullptr;
+    void Tick() override {
+        if (hide) hide->setActive(false);
+        if (kill) kill->destroy();
+        hide = kill = nullptr;
+    }
+};
+
+TEST(FrameLists, ABehaviourHiddenOrDestroyedByAnEarlierTickIsSkippedThatFrame) {
+    ManualClock clock;
+    Time::reset(&clock);
+    Log log;
+    {
+        Scene scene("skip");
+        Object* first = scene.createRoot("first");
+        auto* hider = first->add<Hider>();
+        for (const char* name : {"a", "b", "c"}) scene.createRoot(name)->add<Walker>()->log = &log;
+        auto frame = [&] {
+            log.clear();
+            clock.advance(1.0 / 60);
+            Time::beginFrame();
+            scene.runBegins();
+            scene.runTicks();
+            scene.runRoutines();
+            scene.runRemovals();
+            return log;
+        };
+        frame();
+        EXPECT_EQ(frame(), (Log{"T a", "T b", "T c", "R a", "R b", "R c"}));
+        hider->hide = scene.findRoot("a");
+        hider->kill = scene.findRoot("c");
+        EXPECT_EQ(frame(), (Log{"T b", "R b"}));
+        scene.findRoot("a")->setActive(true);
+        EXPECT_EQ(frame(), (Log{"T a", "T b", "R a", "R b"})) << "shown again between frames: back in both";
+        scene.clear();
+    }
+    Time::reset(nullptr);
+}
+
+// --- root canvases ------------------------------------------------------------------------------
+
+// The root canvases by walking the whole scene: what the kept list must always equal.
+std::vector<Canvas*> walkedRootCanvases(const Scene& scene) {
+    std::vector<Canvas*> out;
+    scene.visit([&](Object& o) {
+        if (!o.activeSelf() || o.pendingDestroy()) return false;
+        for (auto& b : o.behaviours())
+            if (auto* c = dynamic_cast<Canvas*>(b.get())) {
+                if (!c->enabled()) break;
+                out.push_back(c);
+                return false;
+            }
+        return true;
+    });
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return out;
+}
+
+TEST(FrameLists, RootCanvasesFollowEveryChangeToTheTree) {
+    Scene scene("canvases");
+    std::vector<Object*> all;
+    int named = 0;
+    auto make = [&](Object* parent, bool canvas) {
+        const std::string name = "o" + std::to_string(named++);
+        Object* o = parent ? parent->createChild(name) : scene.createRoot(name);
+        if (canvas) o->add<Canvas>()->sortOrder = named % 3;
+        all.push_back(o);
+        return o;
+    };
+    for (int i = 0; i < 3; ++i) make(nullptr, i == 1);
+    for (int i = 0; i < 15; ++i) make(all[static_cast<size_t>(i % 5)], i % 2 == 0);
+    std::vector<std::unique_ptr<Object>> taken;  // trees taken out of the scene, kept alive
+
+    std::mt19937 rng(11);
+    auto pick = [&] { return all[std::uniform_int_distribution<size_t>(0, all.size() - 1)(rng)]; };
+    for (int step = 0; step < 600; ++step) {
+        Object* o = pick();
+        switch (std::uniform_int_distribution<int>(0, 9)(rng)) {
+            case 0: o->setActive(!o->activeSelf()); break;
+            case 1:
+                if (auto* c = o->get<Canvas>()) c->setEnabled(!c->enabled());
+                break;
+            case 2:
+                if (auto* c = o->get<Canvas>()) c->sortOrder = std::uniform_int_distribution<int>(-1, 2)(rng);
+                break;
+            case 3: {
+                Object* p = pick();
+                if (p != o && !p->isDescendantOf(o)) o->setParent(p);
+                break;
+            }
+            case 4: o->setParent(nullptr); break;
+            case 5: o->setSiblingIndex(std::uniform_int_distribution<int>(0, 4)(rng)); break;
+            case 6: make(o, std::uniform_int_distribution<int>(0, 1)(rng) == 1); break;
+            case 7: o->add<Canvas>(); break;  // a second canvas on one object counts only as the first
+            case 8:
+                if (all.size() > 10) {
+                    std::erase_if(all, [&](Object* x) { return x == o || x->isDescendantOf(o); });
+                    o->destroy();  // pending first: out of play before it is gone
+                    ASSERT_EQ(ui_detail::rootCanvases(scene), walkedRootCanvases(scene)) << "step " << step;
+                    scene.runRemovals();
+                }
+                break;
+            case 9:
+                if (!o->parent() && all.size() > 10) {
+                    std::erase_if(all, [&](Object* x) { return x == o || x->isDescendantOf(o); });
+                    taken.push_back(scene.takeRoot(o));
+                }
+                break;
+        }
+        ASSERT_EQ(ui_detail::rootCanvases(scene), walkedRootCanvases(scene)) << "step " << step;
+    }
+    scene.clear();
+}
+
+// --- layout before the pointer --------------------------------------------------------------------
+
+// Moves a widget into place when it begins.
+struct MoveOnBegin : Component<MoveOnBegin> {
+    static constexpr const char* kType = "TestMoveOnBegin";
+    RectTransform* target = nullptr;
+    void OnBegin() override { target->anchoredPosition = {0, 0}; }
+};
+struct Pressed : Component<Pressed> {
+    static constexpr const char* kType = "TestPressed";
+    int presses = 0;
+    uint32_t pointerEvents() const override { return kPointerPress; }
+    void OnPress(const PointerEvent&) override { ++presses; }
+};
+
+TEST(FrameLists, AWidgetMovedByOnBeginTakesAPressInTheSameFrame) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("km_frame_lists_" + std::to_string(::getpid()));
+    ManualClock clock;
+    EngineConfig cfg;
+    cfg.headless = true;
+    cfg.userDir = (dir / "user").string();
+    cfg.clock = &clock;
+    cfg.width = 1600;
+    cfg.height = 900;
+    std::string error;
+    ASSERT_TRUE(Engine::init(cfg, &error)) << error;
+    auto s = std::make_unique<Scene>("press");
+    Object* ui = s->createRoot("UI");
+    ui->add<Canvas>();
+    ui->add<RectTransform>();
+    Object* button = ui->createChild("Button");
+    auto* rt = button->add<RectTransform>();
+    rt->sizeDelta = {100, 100};
+    rt->anchoredPosition = {-500, 0};
+    button->add<Image>();
+    auto* pressed = button->add<Pressed>();
+    ui->createChild("Mover")->add<MoveOnBegin>()->target = rt;
+    Engine::scenes().adopt(std::move(s));
+    Input::injectPress({800, 450});
+    clock.advance(1.0 / 60);
+    Engine::frame();
+    EXPECT_EQ(pressed->presses, 1) << "laid out again after OnBegin, before the pointer events";
+    Engine::shutdown();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+// --- the cheap shape tests ------------------------------------------------------------------------
+
+// The overlap test with no shortcut: two circles by their centres, anything else by the exact
+// distance computation.
+bool exactOverlap(const collision::Shape& a, const collision::Shape& b) {
+    if (a.empty() || b.empty()) return false;
+    if (a.count == 1 && b.count == 1) {
+        const float r = a.radius + b.radius;
+        return b2DistanceSquared(a.v[0], b.v[0]) <= r * r;
+    }
+    b2DistanceInput in;
+    in.proxyA = a.proxy();
+    in.proxyB = b.proxy();
+    in.transformA.SetIdentity();
+    in.transformB.SetIdentity();
+    in.useRadii = false;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput out;
+    b2Distance(&out, &cache, &in);
+    return out.distance <= a.radius + b.radius + 10.0f * b2_epsilon;
+}
+
+TEST(FrameLists, ShapeOverlapAgreesWithTheExactTestAtEveryDistance) {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> unit(0, 1);
+    const ColliderShape kinds[] = {ColliderShape::Circle, ColliderShape::Box, ColliderShape::Capsule};
+    // A shape of random size, stretch and turn, to be placed anywhere.
+    struct Maker {
+        ColliderShape kind;
+        float turn, stretch, radius;
+        Vec2 size;
+        float scale;
+        collision::Shape at(Vec2 p) const {
+            const Affine m = Affine::trs({p.x, p.y, 0}, turn, {scale, scale * stretch, 1});
+            return collision::placeShape(kind, {0, 0}, size, radius, m);
+        }
+    };
+    auto maker = [&](ColliderShape kind, float scale) {
+        return Maker{kind, unit(rng) * 360, 0.5f + unit(rng), 0.5f + unit(rng), {1 + 2 * unit(rng), 1 + 2 * unit(rng)}, scale};
+    };
+    int checked = 0, touching = 0;
+    for (float scale : {0.01f, 1.0f, 40.0f}) {
+        const float far = 1000 * unit(rng);  // placed away from the origin too
+        for (int i = 0; i < 4000; ++i) {
+            const collision::Shape a = maker(kinds[i % 3], scale).at({far, -far});
+            const Maker mb = maker(kinds[(i / 3) % 3], scale);
+            // Around where the two just touch: the exact answer's edge, then either side of it.
+            const float angle = unit(rng) * 6.2831853f;
+            const Vec2 dir{std::cos(angle), std::sin(angle)};
+            float lo = 0, hi = 8 * scale;
+            for (int k = 0; k < 30; ++k) {
+                const float mid = (lo + hi) / 2;
+                (exactOverlap(a, mb.at({far + dir.x * mid, -far + dir.y * mid})) ? lo : hi) = mid;
+            }
+            for (float t : {lo, hi, lo * 0.9f, hi * 1.1f, unit(rng) * hi}) {
+                const collision::Shape c = mb.at({far + dir.x * t, -far + dir.y * t});
+                const bool want = exactOverlap(a, c);
+                ASSERT_EQ(collision::overlap(a, c), want) << "scale " << scale << " pair " << i << " at " << t;
+                ASSERT_EQ(collision::overlap(c, a), want) << "scale " << scale << " pair " << i << " at " << t;
+                ++checked;
+                touching += want;
+            }
+        }
+    }
+    EXPECT_GT(touching, checked / 10);
+    EXPECT_LT(touching, checked * 9 / 10);
+}
+
+}  // namespace
