@@ -368,6 +368,19 @@ public:
     // equipment switches by grade, the buff areas of the map.
     void TankLevel(int selecttank);  // level badge of slot selecttank (battle/battle_panel.cpp)
     void RefTankUpText();  // level and price texts of the five slots (battle/battle_panel.cpp)
+    // --- the in-battle tank panel (battle/battle_panel.cpp) ---------------------------------
+    // The slot button and a short tap on the tank of slot 1..5: opens that slot's panel, or
+    // closes it when it is the open one. A slot without a tank is ignored.
+    void IngameTankShow(int selecttank);
+    // The upgrade button of slot 1..5: level L to L + 1 for the upgrade price. Refused for a
+    // tank off the field or at 0 HP; the texts, switches and stats are renewed either way.
+    void IngameTankUpgrade(int selecttank);
+    // The repair button of slot 1..5: full HP for the repair price, refused like the upgrade.
+    void IngameTankRepair(int selecttank);
+    void ResetTankItemInfo();  // the equipment icons of the five panels
+    void RenewTankItemInfo();  // the locked overlays of the open panel
+    // Which equipment slots of slot 1..5's tank work at its in-battle level.
+    void IngameEqslotCheck(int getselplonnum);
     void EqSlotCheck(int kind) {}
     void SetBufArea() {}
     // The screens: the support skills.

@@ -21,8 +21,17 @@ namespace {
 
 // --- battle screen ------------------------------------------------------------------------------
 
+constexpr float kTankTapHold = 0.3f;  // seconds
+
 void SkipCountdown(MenuManager&, CoreSystem& cs, int) { cs.GetMonsterSkip(); }
 void SummonTank(MenuManager&, CoreSystem& cs, int n) { cs.TankSomon(n); }
+void ShowTankPanel(MenuManager&, CoreSystem& cs, int n) { cs.IngameTankShow(n); }
+// A short tap on the tank opens its panel; a longer hold is the start of a move order.
+void TapTank(MenuManager& menu, CoreSystem& cs, int n) {
+    if (menu.touchtime < kTankTapHold) cs.IngameTankShow(n);
+}
+void UpgradeTank(MenuManager&, CoreSystem& cs, int n) { cs.IngameTankUpgrade(n); }
+void RepairTank(MenuManager&, CoreSystem& cs, int n) { cs.IngameTankRepair(n); }
 
 // The pause panel and the battle's result panels, all under "게임컨트롤러".
 void SetUnderController(CoreSystem& cs, const char* name, bool on) {
@@ -168,7 +177,11 @@ constexpr std::array kRows{
     Tap("MBT다시하기", RetryBattle),
     Tap("BT목표확인", ConfirmGoal),
     Tap("BT게임종료확인", ConfirmResult),
+    NameRow{.name = "업그레이드탱크", .test = NameRow::Tapped, .first = 1, .last = 5, .run = ShowTankPanel},
+    NameRow{.name = "플레이캐릭터", .test = NameRow::Tapped, .first = 1, .last = 5, .run = TapTank},
     NameRow{.name = "탱크소환", .test = NameRow::Tapped, .first = 1, .last = 5, .run = SummonTank},
+    NameRow{.name = "레벨업확인", .test = NameRow::Tapped, .first = 1, .last = 5, .run = UpgradeTank},
+    NameRow{.name = "탱크수리", .test = NameRow::Tapped, .first = 1, .last = 5, .run = RepairTank},
     NameRow{.name = "적1", .test = NameRow::Pressed, .run = [](MenuManager&, CoreSystem& cs, int) { SelectPriorityTarget(cs); }},
     // Loading screen: only once the game has loaded; before that a touch does nothing.
     NameRow{.name = "TouchScreen", .test = NameRow::Tapped, .when = TitleWaitsForTouch, .run = TouchTitle},
