@@ -137,19 +137,7 @@ Shape placeShape(ColliderShape kind, Vec2 offset, Vec2 size, float radius, const
     return s;
 }
 
-namespace {
-Affine localMatrixOf(const Object& o) {
-    const Vec3 t = o.localPosition(), s = o.localScale();
-    if (o.localRotation() == 0) return {s.x, 0, 0, s.y, t.x, t.y, t.z};
-    return o.localMatrix();
-}
-}  // namespace
-
-Affine worldMatrixOf(const Object& o) {
-    Affine m = localMatrixOf(o);
-    for (const Object* p = o.parent(); p; p = p->parent()) m = localMatrixOf(*p) * m;
-    return m;
-}
+Affine worldMatrixOf(const Object& o) { return o.worldMatrix(); }
 
 Shape worldShape(const Collider& c) {
     return placeShape(c.shape, c.offset, c.size, c.radius, worldMatrixOf(c.object()));

@@ -1,6 +1,7 @@
 #include "engine/collision_world.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -71,8 +72,10 @@ void CollisionWorld::join(Collider& c) {
         slots_.emplace_back();
     }
     Entry& e = slots_[static_cast<size_t>(slot)];
+    if (!e.late) late_.push_back(slot);  // a slot left and taken again is listed once
     e = Entry{};
     e.collider = &c;
+    e.late = true;
     e.host = &c.object();
     c.slot_.index = slot;
     dirty_ = true;
@@ -92,24 +95,35 @@ void CollisionWorld::forget(Collider& c) {
 
 void CollisionWorld::remove(int slot, bool silent) {
     Collider* c = slots_[static_cast<size_t>(slot)].collider;
-    auto out = touching_.begin();
-    for (uint64_t k : touching_) {
-        if (first(k) != slot && second(k) != slot) {
-            *out++ = k;
-            continue;
+    // Most colliders leave touching nothing; the others stop looking once their last pair is out.
+    if (int left = slots_[static_cast<size_t>(slot)].touches; left > 0) {
+        auto out = touching_.begin();
+        auto it = touching_.begin();
+        for (; it != touching_.end() && left > 0; ++it) {
+            const uint64_t k = *it;
+            if (first(k) != slot && second(k) != slot) {
+                *out++ = k;
+                continue;
+            }
+            --left;
+            Entry& o = slots_[static_cast<size_t>(first(k) == slot ? second(k) : first(k))];
+            --o.touches;
+            // A pair whose enter has not gone out yet ends in silence: it never began for anyone.
+            if (!silent && !enterPending(c, o.collider)) queue_.push_back({Kind::Exit, false, c, o.collider});
         }
-        Collider* other = slots_[static_cast<size_t>(first(k) == slot ? second(k) : first(k))].collider;
-        // A pair whose enter has not gone out yet ends in silence: it never began for anyone.
-        if (!silent && !enterPending(c, other)) queue_.push_back({Kind::Exit, false, c, other});
+        assert(left == 0);  // the count held every pair of the slot
+        out = std::move(it, touching_.end(), out);
+        touching_.erase(out, touching_.end());
+        ++removals_;
     }
-    if (out != touching_.end()) ++removals_;
-    touching_.erase(out, touching_.end());
     // Its candidates go at the next step, which re-checks every candidate: a slot taken again
     // by then only ever yields pairs whose boxes really meet.
     Entry& e = slots_[static_cast<size_t>(slot)];
     dropProxy(e);
+    const bool late = e.late;  // still listed in late_
     e = Entry{};
     e.collider = nullptr;
+    e.late = late;
     free_.push_back(slot);
     std::push_heap(free_.begin(), free_.end(), std::greater<>());
     c->slot_.index = -1;
@@ -305,16 +319,34 @@ void CollisionWorld::step(Scene&) {
     if (dt > 0) {
         updatePairs(next_);
         auto collider = [this](uint64_t k, bool a) { return slots_[static_cast<size_t>(a ? first(k) : second(k))].collider; };
+        // Each side's count of touching pairs follows the pairs that end and begin.
+        auto count = [this](uint64_t k, int by) {
+            slots_[static_cast<size_t>(first(k))].touches += by;
+            slots_[static_cast<size_t>(second(k))].touches += by;
+        };
         scratch_.clear();
         std::set_difference(touching_.begin(), touching_.end(), next_.begin(), next_.end(), std::back_inserter(scratch_));
-        for (uint64_t k : scratch_) queue_.push_back({Kind::Exit, true, collider(k, true), collider(k, false)});
+        for (uint64_t k : scratch_) {
+            count(k, -1);
+            queue_.push_back({Kind::Exit, true, collider(k, true), collider(k, false)});
+        }
         scratch_.clear();
         std::set_difference(next_.begin(), next_.end(), touching_.begin(), touching_.end(), std::back_inserter(scratch_));
-        for (uint64_t k : scratch_) queue_.push_back({Kind::Enter, true, collider(k, true), collider(k, false)});
+        enters_.clear();
+        for (uint64_t k : scratch_) {
+            Collider* a = collider(k, true);
+            Collider* b = collider(k, false);
+            count(k, 1);
+            enters_.push_back({std::min<const Collider*>(a, b), std::max<const Collider*>(a, b), queue_.size()});
+            queue_.push_back({Kind::Enter, true, a, b});
+        }
+        std::sort(enters_.begin(), enters_.end());
         scratch_.clear();
         std::set_intersection(next_.begin(), next_.end(), touching_.begin(), touching_.end(), std::back_inserter(scratch_));
         for (uint64_t k : scratch_) queue_.push_back({Kind::Stay, true, collider(k, true), collider(k, false)});
         touching_.swap(next_);
+        for (int slot : late_) slots_[static_cast<size_t>(slot)].late = false;
+        late_.clear();
         removalsAtDiff_ = removals_;
         liveAtDiff_ = Scene::liveEpoch();
     }
@@ -326,16 +358,21 @@ void CollisionWorld::step(Scene&) {
 
 bool CollisionWorld::enterPending(const Collider* a, const Collider* b) const {
     if (!dispatching_) return false;
-    for (size_t i = pendingFrom_; i < queue_.size(); ++i) {
-        const Event& ev = queue_[i];
-        if (ev.kind == Kind::Enter && ((ev.a == a && ev.b == b) || (ev.a == b && ev.b == a))) return true;
-    }
-    return false;
+    // Only the step queues enters, one per pair; a blanked one (a side destroyed) is no longer
+    // that pair's.
+    const EnterAt want{std::min(a, b), std::max(a, b), 0};
+    const auto it = std::lower_bound(enters_.begin(), enters_.end(), want);
+    if (it == enters_.end() || it->lo != want.lo || it->hi != want.hi || it->index < pendingFrom_) return false;
+    const Event& ev = queue_[it->index];
+    return ev.kind == Kind::Enter && ((ev.a == a && ev.b == b) || (ev.a == b && ev.b == a));
 }
 
 bool CollisionWorld::touchingNow(const Collider& a, const Collider& b) const {
     if (a.slot_.index < 0 || b.slot_.index < 0) return false;
-    return std::binary_search(touching_.begin(), touching_.end(), key(a.slot_.index, b.slot_.index));
+    // Neither left since: both sit in the slots the step paired, and the pair stands.
+    const bool now = !slots_[static_cast<size_t>(a.slot_.index)].late && !slots_[static_cast<size_t>(b.slot_.index)].late;
+    assert(now == std::binary_search(touching_.begin(), touching_.end(), key(a.slot_.index, b.slot_.index)));
+    return now;
 }
 
 // Handlers may hide, destroy or create objects, or grow the queue: the queue is read by index,
@@ -360,6 +397,7 @@ void CollisionWorld::dispatch() {
         deliver(i, false);
     }
     queue_.clear();
+    enters_.clear();
     pendingFrom_ = 0;
     dispatching_ = false;
 }

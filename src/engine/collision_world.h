@@ -65,6 +65,8 @@ private:
         Collider* collider = nullptr;  // nullptr: a free slot
         int tree = -1;                 // the tree of its contact group
         bool requery = true;           // its fat box or its filter changed: look for new candidates
+        int touches = 0;               // pairs with it in touching_
+        bool late = false;             // joined since the step queued its events
     };
     // A crowd of one contact group gets a tree of its own: a collider looks for partners in
     // every tree but its own group's, so a crowd of enemies never walks through itself. Group 0
@@ -105,6 +107,7 @@ private:
     // Drops the slot's pairs (queuing exits unless `silent`), its proxy and the slot itself.
     void remove(int slot, bool silent);
     bool enterPending(const Collider* a, const Collider* b) const;
+    // For a pair the step queued as touching: is it still? (Pairs end only by remove().)
     bool touchingNow(const Collider& a, const Collider& b) const;
     void dispatch();
     void deliver(size_t event, bool toA);
@@ -117,6 +120,16 @@ private:
     std::vector<uint64_t> touching_;    // pairs touching at the last step; sorted
     std::vector<uint64_t> scratch_, fresh_, next_;
     std::vector<Event> queue_;
+    // The step's enter events by their pair of colliders (lower address first), for
+    // enterPending: {a, b, index in queue_}, sorted.
+    struct EnterAt {
+        const Collider* lo;
+        const Collider* hi;
+        size_t index;
+        bool operator<(const EnterAt& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
+    };
+    std::vector<EnterAt> enters_;
+    std::vector<int> late_;  // slots joined since the step queued its events
     size_t pendingFrom_ = 0;  // while dispatching: the first event not yet begun
     uint64_t removals_ = 0;        // pairs ended outside the step's diff, counted
     uint64_t removalsAtDiff_ = 0;  // ...when the step queued its events

@@ -48,6 +48,8 @@ struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, tz = 0;
 
     static Affine trs(Vec3 t, float degrees, Vec3 s) {
+        // Unturned: what cos 0 = 1 and sin 0 = +0 give, to the bit (signed zeros included).
+        if (degrees == 0) return {s.x, 0.0f * s.x, -0.0f * s.y, s.y, t.x, t.y, t.z};
         const float r = degrees * 3.14159265358979323846f / 180.0f;
         const float cs = std::cos(r), sn = std::sin(r);
         return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y, t.z};

@@ -83,6 +83,8 @@ Object* Object::addChild(std::unique_ptr<Object> child) {
     Object* raw = child.get();
     raw->parent_ = this;
     children_.push_back(std::move(child));
+    raw->moved();
+    if (raw->tickBelow_) markTickBelow();
     raw->setScene(scene_);
     if (scene_) scene_->touchStructure();
     raw->propagateActivity(false);
@@ -146,6 +148,8 @@ void Object::setParent(Object* newParent, bool keepWorld) {
     } else if (targetScene) {
         targetScene->addRoot(std::move(self));
     }
+    moved();
+    if (parent_ && tickBelow_) parent_->markTickBelow();
     if (keepWorld) {
         const Affine parentInv = parent_ ? parent_->worldMatrix().inverse() : Affine{};
         localPos_ = parentInv.apply({world.tx, world.ty, world.tz});
@@ -164,7 +168,8 @@ void Object::setActive(bool on) {
     if (active_ == on) return;
     const bool wasLive = activeInHierarchy() && scene_;
     active_ = on;
-    if (scene_) scene_->touchLive();
+    // A subtree that holds nothing that ticks leaves the tick list as it is.
+    if (scene_) scene_->touchLive(tickBelow_);
     propagateActivity(wasLive);
 }
 
@@ -210,10 +215,19 @@ void Object::sendHide() {
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->sendHide();
 }
 
-Affine Object::worldMatrix() const {
-    Affine m = localMatrix();
-    for (const Object* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
-    return m;
+void Object::markWorldStale() {
+    worldStale_ = true;
+    for (auto& c : children_)
+        if (!c->worldStale_) c->markWorldStale();
+}
+
+void Object::refreshWorld() const {
+    world_ = parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix();
+    worldStale_ = false;
+}
+
+void Object::markTickBelow() {
+    for (Object* o = this; o && !o->tickBelow_; o = o->parent_) o->tickBelow_ = true;
 }
 
 Vec3 Object::position() const {
@@ -222,7 +236,7 @@ Vec3 Object::position() const {
 }
 
 void Object::setPosition(Vec3 world) {
-    localPos_ = parent_ ? parent_->worldMatrix().inverse().apply(world) : world;
+    setLocalPosition(parent_ ? parent_->worldMatrix().inverse().apply(world) : world);
 }
 
 float Object::rotation() const {
@@ -234,7 +248,7 @@ float Object::rotation() const {
 
 void Object::setRotation(float worldDegrees) {
     const float parentRot = parent_ ? parent_->rotation() : 0.0f;
-    localRot_ = worldDegrees - parentRot;
+    setLocalRotation(worldDegrees - parentRot);
 }
 
 Vec3 Object::lossyScale() const {
@@ -253,6 +267,7 @@ Behaviour* Object::attach(std::unique_ptr<Behaviour> b) {
     raw->host_ = this;
     raw->hooks_ = raw->implementedHooks();
     hooks_ |= raw->hooks_;
+    if (raw->hooks_ & kHookTick) markTickBelow();
     behaviours_.push_back(std::move(b));
     if (scene_) {
         if (Canvas* c = asCanvas(raw)) scene_->addCanvas(c);
@@ -314,7 +329,7 @@ void Object::destroy() {
     if (doomed_) return;
     doomed_ = true;
     if (scene_) {
-        scene_->touchLive();
+        scene_->touchLive(tickBelow_);
         scene_->queueDestroy(this);
     }
 }

@@ -63,13 +63,26 @@ public:
 
     // --- transform (z rotation in degrees; z position carried through) ------------------------
     Vec3 localPosition() const { return localPos_; }
-    void setLocalPosition(Vec3 p) { localPos_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPos_ = p;
+        moved();
+    }
     float localRotation() const { return localRot_; }
-    void setLocalRotation(float degrees) { localRot_ = degrees; }
+    void setLocalRotation(float degrees) {
+        localRot_ = degrees;
+        moved();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        moved();
+    }
     Affine localMatrix() const { return Affine::trs(localPos_, localRot_, localScale_); }
-    Affine worldMatrix() const;
+    // Parent's world matrix times the local one, kept until this object or an ancestor moves.
+    Affine worldMatrix() const {
+        if (worldStale_) refreshWorld();
+        return world_;
+    }
     Vec3 position() const;  // world
     void setPosition(Vec3 world);
     float rotation() const;  // world z angle in degrees
@@ -135,6 +148,15 @@ private:
     void propagateActivity(bool wasLive);
     void sendShow();
     void sendHide();
+    // A stale world matrix has stale ones all below it, so marking stops at the first.
+    void moved() {
+        if (!worldStale_) markWorldStale();
+    }
+    void markWorldStale();
+    void refreshWorld() const;
+    // Something in this subtree may tick (set when one is attached, kept when it leaves).
+    bool tickBelow() const { return tickBelow_; }
+    void markTickBelow();
 
     std::string name_;
     Object* parent_ = nullptr;
@@ -144,9 +166,12 @@ private:
     bool active_ = true;
     bool doomed_ = false;
     uint8_t hooks_ = 0;
+    bool tickBelow_ = false;
+    mutable bool worldStale_ = true;
     Vec3 localPos_{};
     float localRot_ = 0;
     Vec3 localScale_{1, 1, 1};
+    mutable Affine world_;
     uint64_t serial_ = nextSerial();
     static uint64_t nextSerial() {
         static std::atomic<uint64_t> counter{0};

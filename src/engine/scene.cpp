@@ -15,6 +15,7 @@ Scene::~Scene() { clear(); }
 Object* Scene::addRoot(std::unique_ptr<Object> root) {
     Object* raw = root.get();
     raw->parent_ = nullptr;
+    raw->moved();
     roots_.push_back(std::move(root));
     raw->setScene(this);
     touchStructure();
@@ -81,20 +82,21 @@ void Scene::collectLive(std::vector<Behaviour*>& out) const {
 }
 
 void Scene::refreshLive() {
-    if (liveAt_ == liveVersion_) return;
+    if (ticksAt_ == tickVersion_) return;
     ticks_.clear();
     stack_.clear();
     for (size_t i = roots_.size(); i-- > 0;) stack_.push_back(roots_[i].get());
     while (!stack_.empty()) {
         Object* o = stack_.back();
         stack_.pop_back();
-        if (!o->active_ || o->doomed_) continue;
+        if (!o->active_ || o->doomed_ || !o->tickBelow_) continue;
         if (o->hooks_ & kHookTick)
             for (auto& b : o->behaviours_)
                 if (b->enabled_ && b->begun_ && (b->hooks_ & kHookTick)) ticks_.push_back(b.get());
-        for (size_t i = o->children_.size(); i-- > 0;) stack_.push_back(o->children_[i].get());
+        for (size_t i = o->children_.size(); i-- > 0;)
+            if (o->children_[i]->tickBelow_) stack_.push_back(o->children_[i].get());
     }
-    liveAt_ = liveVersion_;
+    ticksAt_ = tickVersion_;
 }
 
 namespace {
@@ -120,7 +122,7 @@ bool Scene::runBegins() {
         Behaviour* b = pendingBegin_[i];
         if (!b || b->begun_ || !b->isLive()) continue;
         b->begun_ = true;
-        touchLive();
+        touchLive(b->hooks_ & kHookTick);
         ran = true;
         b->OnBegin();
     }
@@ -143,12 +145,12 @@ void Scene::runTicks() {
     }
     refreshLive();
     const Walking walk(walking_);
-    const uint64_t at = liveVersion_;
+    const uint64_t at = tickVersion_;
     for (size_t i = 0; i < ticks_.size(); ++i) {
         Behaviour* b = ticks_[i];
         // A behaviour hidden or removed by an earlier Tick this frame is skipped (while nothing
-        // changed, every one listed is still live).
-        if (!b || (liveVersion_ != at && !b->isLive())) continue;
+        // that ticks changed, every one listed is still live).
+        if (!b || (tickVersion_ != at && !b->isLive())) continue;
         b->Tick();
     }
 }

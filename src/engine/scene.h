@@ -58,9 +58,11 @@ public:
     // Bumped by anything that can change which behaviours are live or their order: structure,
     // activity, enabling, a pending removal, a first OnBegin. What the frame derives from the
     // tree (the tick list, the root canvases) is kept while it stands still.
-    void touchLive() {
+    // `ticks` false: the change reaches no behaviour with a Tick, so the tick list stands.
+    void touchLive(bool ticks = true) {
         ++liveVersion_;
         ++liveEpoch_;
+        if (ticks) ++tickVersion_;
     }
     uint64_t liveVersion() const { return liveVersion_; }
     // The same over every scene: while it stands still, no object anywhere changed liveness.
@@ -93,8 +95,9 @@ private:
     std::vector<Object*> pendingDestroy_;
     std::vector<Behaviour*> scratch_;
     std::vector<Object*> stack_;
-    std::vector<Behaviour*> ticks_;  // as refreshLive left it at liveAt_
-    uint64_t liveAt_ = ~uint64_t{0};
+    std::vector<Behaviour*> ticks_;  // as refreshLive left it at ticksAt_
+    uint64_t ticksAt_ = ~uint64_t{0};
+    uint64_t tickVersion_ = 0;  // liveVersion_ without the changes no Tick hears of
     int walking_ = 0;  // > 0 while a hook loop reads ticks_ or the routine hosts
     // Routine hosts in scene order, each with its place: the sibling indices of its object
     // from its root ({-1} when its tree is out of the scene), then its index among the

@@ -1,11 +1,17 @@
 // What the frame keeps between frames instead of walking the scene again: the behaviours that
-// tick, the behaviours with routines, the root canvases; and the shortcuts taken on the way
-// (component lookups by tag, hooks a class never implemented, the cheap shape tests).
+// tick, the behaviours with routines, the root canvases, the world matrices, the touching pairs;
+// and the shortcuts taken on the way (component lookups by tag, hooks a class never implemented,
+// the cheap shape tests, the unturned matrix).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <random>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <box2d/b2_distance.h>
@@ -119,6 +125,9 @@ struct Walker : Component<Walker> {
     Log* log = nullptr;
     bool begun = false;
     uint64_t startedFrame = 0;
+    Walker() = default;
+    // A copy has begun nothing yet.
+    Walker(const Walker& o) : Component<Walker>(o), log(o.log) {}
     static Routine Loop(Walker* self) {
         while (true) {
             co_await NextFrame{};
@@ -166,7 +175,8 @@ TEST(FrameLists, TickAndRoutineOrderFollowEveryChangeToTheTree) {
         auto make = [&](Object* parent) {
             const std::string name = "o" + std::to_string(named++);
             Object* o = parent ? parent->createChild(name) : scene.createRoot(name);
-            o->add<Walker>()->log = &log;
+            // Some hold nothing that ticks: their activity alone leaves the list as it is.
+            if (named % 4 != 1) o->add<Walker>()->log = &log;
             if (named % 3 == 0) o->add<Walker>()->log = &log;  // two on one object
             all.push_back(o);
         };
@@ -179,13 +189,14 @@ TEST(FrameLists, TickAndRoutineOrderFollowEveryChangeToTheTree) {
             // A few changes between frames, of every kind the lists depend on.
             for (int k = std::uniform_int_distribution<int>(0, 3)(rng); k > 0; --k) {
                 Object* o = pick();
-                switch (std::uniform_int_distribution<int>(0, 7)(rng)) {
+                switch (std::uniform_int_distribution<int>(0, 9)(rng)) {
                     case 0: o->setActive(!o->activeSelf()); break;
-                    case 1: {
-                        Behaviour* b = o->behaviours().front().get();
-                        b->setEnabled(!b->enabled());
+                    case 1:
+                        if (!o->behaviours().empty()) {
+                            Behaviour* b = o->behaviours().front().get();
+                            b->setEnabled(!b->enabled());
+                        }
                         break;
-                    }
                     case 2: {
                         Object* p = pick();
                         if (p != o && !p->isDescendantOf(o)) o->setParent(p);
@@ -201,6 +212,18 @@ TEST(FrameLists, TickAndRoutineOrderFollowEveryChangeToTheTree) {
                         }
                         break;
                     case 7: break;  // a quiet frame
+                    case 8:  // one that ticks, later, on an object that may have held none
+                        if (o->behaviours().size() < 3) o->add<Walker>()->log = &log;
+                        break;
+                    case 9:  // a whole tree at once, under any object
+                        if (all.size() < 60) {
+                            Object* copy = o->cloneInto(pick());
+                            scene.visit([&](Object& x) {
+                                if (&x == copy || x.isDescendantOf(copy)) all.push_back(&x);
+                                return true;
+                            });
+                        }
+                        break;
                 }
             }
             clock.advance(1.0 / 60);
@@ -224,12 +247,13 @@ TEST(FrameLists, TickAndRoutineOrderFollowEveryChangeToTheTree) {
 // Hides or destroys another object from its Tick.
 struct Hider : Component<Hider> {
     static constexpr const char* kType = "TestHider";
-    Object* hide = nullptr;
+    std::vector<Object*> hide;
     Object* kill = nullptr;
     void Tick() override {
-        if (hide) hide->setActive(false);
+        for (Object* o : hide) o->setActive(false);
         if (kill) kill->destroy();
-        hide = kill = nullptr;
+        hide.clear();
+        kill = nullptr;
     }
 };
 
@@ -242,6 +266,9 @@ TEST(FrameLists, ABehaviourHiddenOrDestroyedByAnEarlierTickIsSkippedThatFrame) {
         Object* first = scene.createRoot("first");
         auto* hider = first->add<Hider>();
         for (const char* name : {"a", "b", "c"}) scene.createRoot(name)->add<Walker>()->log = &log;
+        // Nothing of its own ticks; what ticks below it goes with it.
+        Object* holder = scene.createRoot("holder");
+        holder->createChild("d")->add<Walker>()->log = &log;
         auto frame = [&] {
             log.clear();
             clock.advance(1.0 / 60);
@@ -253,8 +280,8 @@ TEST(FrameLists, ABehaviourHiddenOrDestroyedByAnEarlierTickIsSkippedThatFrame) {
             return log;
         };
         frame();
-        EXPECT_EQ(frame(), (Log{"T a", "T b", "T c", "R a", "R b", "R c"}));
-        hider->hide = scene.findRoot("a");
+        EXPECT_EQ(frame(), (Log{"T a", "T b", "T c", "T d", "R a", "R b", "R c", "R d"}));
+        hider->hide = {scene.findRoot("a"), holder};
         hider->kill = scene.findRoot("c");
         EXPECT_EQ(frame(), (Log{"T b", "R b"}));
         scene.findRoot("a")->setActive(true);
@@ -454,6 +481,222 @@ TEST(FrameLists, ShapeOverlapAgreesWithTheExactTestAtEveryDistance) {
     }
     EXPECT_GT(touching, checked / 10);
     EXPECT_LT(touching, checked * 9 / 10);
+}
+
+
+// --- kept world matrices --------------------------------------------------------------------------
+
+// The world matrix from nothing kept: the local matrices folded from the root down.
+Affine walkedWorld(const Object& o) {
+    return o.parent() ? walkedWorld(*o.parent()) * o.localMatrix() : o.localMatrix();
+}
+
+bool sameBits(const Affine& x, const Affine& y) {
+    return std::memcmp(&x, &y, sizeof(Affine)) == 0;
+}
+
+TEST(FrameLists, WorldMatricesFollowEveryMoveOfAnObjectOrItsAncestors) {
+    Scene scene("transforms");
+    std::vector<Object*> all;
+    int named = 0;
+    auto make = [&](Object* parent) {
+        Object* o = parent ? parent->createChild("o" + std::to_string(named++)) : scene.createRoot("root");
+        all.push_back(o);
+        return o;
+    };
+    for (int i = 0; i < 3; ++i) make(nullptr);
+    for (int i = 0; i < 25; ++i) make(all[static_cast<size_t>(i % 6)]);
+
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> coord(-50, 50);
+    auto pick = [&] { return all[std::uniform_int_distribution<size_t>(0, all.size() - 1)(rng)]; };
+    auto angle = [&] {
+        // Unturned often: the shortcut for it must give what the full formula gives.
+        const float a[] = {0.0f, 0.0f, 90.0f, -37.5f, 180.0f, 12.25f};
+        return a[std::uniform_int_distribution<int>(0, 5)(rng)];
+    };
+    for (int step = 0; step < 1500; ++step) {
+        Object* o = pick();
+        switch (std::uniform_int_distribution<int>(0, 10)(rng)) {
+            case 0: o->setLocalPosition({coord(rng), coord(rng), coord(rng) / 10}); break;
+            case 1: o->setLocalRotation(angle()); break;
+            case 2: {
+                const float sc[] = {1.0f, 2.0f, 0.5f, -1.0f, 0.0f};
+                o->setLocalScale({sc[step % 5], sc[(step / 5) % 5], 1});
+                break;
+            }
+            case 3: o->setPosition({coord(rng), coord(rng), 0}); break;
+            case 4: o->setRotation(angle()); break;
+            case 5:
+            case 6: {
+                Object* p = pick();
+                if (p != o && !p->isDescendantOf(o)) o->setParent(p, step % 2 == 0);
+                break;
+            }
+            case 7: o->setParent(nullptr, step % 2 == 0); break;
+            case 8: make(o); break;
+            case 9:
+                if (all.size() < 60) {
+                    Object* copy = o->cloneInto(o->parent());
+                    scene.visit([&](Object& x) {
+                        if (&x == copy || x.isDescendantOf(copy)) all.push_back(&x);
+                        return true;
+                    });
+                }
+                break;
+            case 10:
+                if (all.size() > 12) {
+                    std::erase_if(all, [&](Object* x) { return x == o || x->isDescendantOf(o); });
+                    o->destroy();
+                    scene.runRemovals();
+                }
+                break;
+        }
+        // Every object asked after every change: a kept matrix that missed one is caught.
+        for (Object* x : all) {
+            ASSERT_TRUE(sameBits(x->worldMatrix(), walkedWorld(*x))) << "step " << step << " " << x->path();
+            const Affine pw = x->parent() ? walkedWorld(*x->parent()) : Affine{};
+            const Vec3 want = pw.apply(x->localPosition());
+            ASSERT_TRUE(std::memcmp(&want, &(const Vec3&)x->position(), sizeof(Vec3)) == 0) << "step " << step;
+        }
+    }
+    scene.clear();
+}
+
+TEST(FrameLists, AnUnturnedMatrixIsTheTurnedFormulaAtZeroDegrees) {
+    for (const Vec3 sc : {Vec3{1, 1, 1}, Vec3{-2, 0.5f, 1}, Vec3{0, -0.0f, 1}, Vec3{3, -1, 1}}) {
+        const Vec3 t{1.5f, -2, 0.25f};
+        const float cs = std::cos(0.0f), sn = std::sin(0.0f);
+        const Affine full{cs * sc.x, sn * sc.x, -sn * sc.y, cs * sc.y, t.x, t.y, t.z};
+        EXPECT_TRUE(sameBits(Affine::trs(t, 0, sc), full)) << sc.x << " " << sc.y;
+    }
+}
+
+// --- the touching pairs ---------------------------------------------------------------------------
+
+// Writes "self hook other" for every contact its object hears.
+struct Heard : Component<Heard> {
+    static constexpr const char* kType = "TestHeard";
+    Log* log = nullptr;
+    void note(const char* what, Collider& o) { log->push_back(object().name() + " " + what + " " + o.object().name()); }
+    void OnContactEnter(Collider& o) override { note("enter", o); }
+    void OnContactStay(Collider& o) override { note("stay", o); }
+    void OnContactExit(Collider& o) override { note("exit", o); }
+};
+
+// A crowd of circles that move, hide, return and die between frames: every frame's contacts
+// (and the exits a hiding sends at once) are what the touching pairs say, frame by frame.
+TEST(FrameLists, ContactsFollowACrowdThatComesAndGoes) {
+    ManualClock clock;
+    Time::reset(&clock);
+    Log log;
+    {
+        Scene scene("crowd");
+        struct Body {
+            Object* o;
+            int x, y;  // on a grid of 0.7: neighbours (diagonals too) touch, nothing else does
+        };
+        std::vector<Body> bodies;
+        std::mt19937 rng(9);
+        auto cell = [&] { return std::uniform_int_distribution<int>(0, 5)(rng); };
+        int named = 0;
+        auto place = [](Body& b) { b.o->setPosition({b.x * 0.7f, b.y * 0.7f, 0}); };
+        auto make = [&] {
+            Body b{scene.createRoot("c" + std::to_string(named++)), cell(), cell()};
+            b.o->add<Collider>()->shape = ColliderShape::Circle;
+            b.o->add<Heard>()->log = &log;
+            place(b);
+            bodies.push_back(b);
+        };
+        for (int i = 0; i < 24; ++i) make();
+        using Pairs = std::set<std::pair<std::string, std::string>>;
+        auto both = [](Log& out, const char* what, const Pairs& pairs) {
+            for (const auto& [a, b] : pairs) {
+                out.push_back(a + " " + what + " " + b);
+                out.push_back(b + " " + what + " " + a);
+            }
+        };
+        Pairs prev;
+        for (int frame = 0; frame < 300; ++frame) {
+            Log want;
+            std::vector<std::string> doomed;
+            log.clear();
+            for (int k = std::uniform_int_distribution<int>(0, 4)(rng); k > 0; --k) {
+                Body& b = bodies[std::uniform_int_distribution<size_t>(0, bodies.size() - 1)(rng)];
+                const std::string& name = b.o->name();
+                if (b.o->pendingDestroy()) continue;
+                Pairs gone;
+                for (const auto& p : prev)
+                    if (p.first == name || p.second == name) gone.insert(p);
+                switch (std::uniform_int_distribution<int>(0, 3)(rng)) {
+                    case 0:
+                        b.x = cell();
+                        b.y = cell();
+                        place(b);
+                        break;
+                    case 1:
+                        // Hidden: its contacts end now; its partners hear it, itself already out.
+                        if (b.o->activeSelf())
+                            for (const auto& p : gone) {
+                                const std::string& other = p.first == name ? p.second : p.first;
+                                // A partner waiting for removal is out of play and hears nothing.
+                                if (std::find(doomed.begin(), doomed.end(), other) == doomed.end())
+                                    want.push_back(other + " exit " + name);
+                                prev.erase(p);
+                            }
+                        b.o->setActive(!b.o->activeSelf());
+                        break;
+                    case 2:
+                        // Destroyed: out of play at the step; only its partners hear the end.
+                        if (bodies.size() > 12) {
+                            b.o->destroy();
+                            doomed.push_back(name);
+                        }
+                        break;
+                    case 3: make(); break;
+                }
+            }
+            Pairs now;
+            for (const Body& a : bodies)
+                for (const Body& b : bodies) {
+                    if (a.o->name() >= b.o->name() || !a.o->activeSelf() || !b.o->activeSelf() ||
+                        a.o->pendingDestroy() || b.o->pendingDestroy())
+                        continue;
+                    if (std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1) now.insert({a.o->name(), b.o->name()});
+                }
+            for (const auto& p : prev) {
+                const bool aDead = std::find(doomed.begin(), doomed.end(), p.first) != doomed.end();
+                const bool bDead = std::find(doomed.begin(), doomed.end(), p.second) != doomed.end();
+                if (now.count(p)) continue;
+                if (!aDead) want.push_back(p.first + " exit " + p.second);
+                if (!bDead) want.push_back(p.second + " exit " + p.first);
+            }
+            Pairs entered, stayed;
+            for (const auto& p : now) (prev.count(p) ? stayed : entered).insert(p);
+            both(want, "enter", entered);
+            both(want, "stay", stayed);
+            clock.advance(1.0 / 60);
+            Time::beginFrame();
+            scene.runBegins();
+            scene.runTicks();
+            Physics::step(scene);
+            scene.runRemovals();
+            std::erase_if(bodies, [&](const Body& b) {
+                return std::find(doomed.begin(), doomed.end(), b.o->name()) != doomed.end();
+            });
+            std::sort(want.begin(), want.end());
+            std::sort(log.begin(), log.end());
+            Log missing, extra;
+            std::set_difference(want.begin(), want.end(), log.begin(), log.end(), std::back_inserter(missing));
+            std::set_difference(log.begin(), log.end(), want.begin(), want.end(), std::back_inserter(extra));
+            ASSERT_TRUE(missing.empty() && extra.empty())
+                << "frame " << frame << ": missing " << testing::PrintToString(missing) << ", extra "
+                << testing::PrintToString(extra);
+            prev = now;
+        }
+        scene.clear();
+    }
+    Time::reset(nullptr);
 }
 
 }  // namespace
