@@ -680,10 +680,9 @@ TEST(FrameLists, ContactsFollowACrowdThatComesAndGoes) {
             scene.runBegins();
             scene.runTicks();
             Physics::step(scene);
+            // Forget the destroyed ones while their objects still exist.
+            std::erase_if(bodies, [](const Body& b) { return b.o->pendingDestroy(); });
             scene.runRemovals();
-            std::erase_if(bodies, [&](const Body& b) {
-                return std::find(doomed.begin(), doomed.end(), b.o->name()) != doomed.end();
-            });
             std::sort(want.begin(), want.end());
             std::sort(log.begin(), log.end());
             Log missing, extra;
