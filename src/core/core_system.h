@@ -317,6 +317,7 @@ public:
     void SetBathTank(int k);                // tank kind k into the picked slot
     void MenuOpen(const std::string& name); // a child of "메뉴모음"
     void EqSlotChange(int k);               // tank k selected in tank management
+    void OfferUnownedTank(int k);           // a tank not owned yet: its purchase, or where it is won
     void TankBuyAccept();                   // buys the selected tank when the cores cover it
     void SelectTankSlotRef() {}
     void TankManageSlotRenew() {}

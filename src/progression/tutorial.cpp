@@ -180,6 +180,19 @@ eng::Routine CoreSystem::Tutorial6() {
 
 // --- deployment and tank management -------------------------------------------------------------
 
+void CoreSystem::OfferUnownedTank(int k) {
+    // Tanks 5 and 6 are stage rewards and cannot be bought: say where they come from.
+    if (k == 5 || k == 6) {
+        PrintMent(LanguageNRenew(k == 6 ? kRewardTank6 : kRewardTank5), mentobj, *this);
+        return;
+    }
+    PopupSources src;
+    src.playerdata = &playerdata;
+    src.inventory = &inventory;
+    src.items = this;
+    PopupWindows("탱크구매확인", src);
+}
+
 void CoreSystem::SelectBathTank(int n) {
     g_selectbathnum = n;
     SetActiveAt(Allobj, "메뉴모음 / 게임시작 / 탱크선택", true);
@@ -196,15 +209,7 @@ void CoreSystem::SetBathTank(int k) {
     playerdata.selecteqplon = k;
     const PlonData& tank = playerdata.tank[static_cast<size_t>(k)];
     if (tank.tgrade < 1) {
-        if (k == 5 || k == 6) {
-            PrintMent(LanguageNRenew(k == 6 ? kRewardTank6 : kRewardTank5), mentobj, *this);
-        } else {
-            PopupSources src;
-            src.playerdata = &playerdata;
-            src.inventory = &inventory;
-            src.items = this;
-            PopupWindows("탱크구매확인", src);
-        }
+        OfferUnownedTank(k);
         return;
     }
     auto& slots = playerdata.batchtank;
@@ -239,15 +244,7 @@ void CoreSystem::EqSlotChange(int k) {
     playerdata.selecteqnum = 0;
     playerdata.selecteqplon = k;
     if (playerdata.tank[static_cast<size_t>(k)].tgrade < 1) {
-        if (k == 5 || k == 6) {
-            PrintMent(LanguageNRenew(k == 6 ? kRewardTank6 : kRewardTank5), mentobj, *this);
-        } else {
-            PopupSources src;
-            src.playerdata = &playerdata;
-            src.inventory = &inventory;
-            src.items = this;
-            PopupWindows("탱크구매확인", src);
-        }
+        OfferUnownedTank(k);
         return;
     }
     if (k == 0) return;
