@@ -296,7 +296,9 @@ TEST_F(AttackPassTest, TappedEnemyOverridesTheChoiceOnlyWithinRange) {
         cs->targetting = E(3);
         Pass();
         EXPECT_EQ(Rec().tanktarget, c.taken ? E(3) : E(0));
-        if (c.taken) EXPECT_EQ(Rec().targetsize, 20);
+        if (c.taken) {
+            EXPECT_EQ(Rec().targetsize, 20);
+        }
     }
 }
 
