@@ -214,7 +214,9 @@ TEST_F(StageEnd, VictoryItemAndTankRewardsByStage) {
             }
         }
         for (int k : {5, 6}) {
-            if (k != c.grantedTank) EXPECT_EQ(cs->playerdata.tank[static_cast<size_t>(k)].tgrade, 0) << "tank " << k;
+            if (k != c.grantedTank) {
+                EXPECT_EQ(cs->playerdata.tank[static_cast<size_t>(k)].tgrade, 0) << "tank " << k;
+            }
         }
 
         eng::Object* box = victory->find("획득물품 / 아이템");

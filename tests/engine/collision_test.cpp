@@ -307,7 +307,9 @@ TEST_F(Collision, AColliderWithContactsOffIsNeverPairedButStillFound) {
     for (int f = 0; f < 5; ++f) {
         const Log l = frame();
         heard.insert(heard.end(), l.begin(), l.end());
-        if (f == 3) EXPECT_EQ(CollisionWorld::get().touchingCount(), 1u) << "A and B only";
+        if (f == 3) {
+            EXPECT_EQ(CollisionWorld::get().touchingCount(), 1u) << "A and B only";
+        }
     }
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "A enter B"), 1);
     for (const std::string& line : heard) EXPECT_EQ(line.find("Floor"), std::string::npos) << line;

@@ -277,8 +277,9 @@ TEST_F(QzMaps, BuffMarkersLieOnThePlayersSide) {
         for (size_t j = 0; j < buffs->childCount(); ++j) {
             const eng::Vec3 p = buffs->child(j)->position();
             EXPECT_TRUE(insideMap(*m, p, 80)) << "맵" << s.map << " buff " << j;
-            if (main && main->childCount())
+            if (main && main->childCount()) {
                 EXPECT_LT(dist(p, base), dist(p, main->child(0)->position())) << "맵" << s.map << " buff " << j << " is in enemy land";
+            }
         }
     }
 }

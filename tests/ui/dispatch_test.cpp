@@ -35,7 +35,9 @@ TEST(FamilyNumber, OnlyTheLiteralFollowedByAPlainNumberInRange) {
         SCOPED_TRACE(c.tapped);
         int n = -7;
         EXPECT_EQ(game::FamilyNumber(c.tapped, "인벤토리", 0, 898, n), c.match);
-        if (c.match) EXPECT_EQ(n, c.n);
+        if (c.match) {
+            EXPECT_EQ(n, c.n);
+        }
     }
 }
 
