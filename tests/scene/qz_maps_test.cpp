@@ -11,11 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "core/game_components.h"
 #include "engine/collider.h"
 #include "engine/object.h"
-#include "engine/scene_file.h"
 #include "engine/ui.h"
+#include "scene/shipped_scene.h"
 
 namespace {
 
@@ -58,32 +57,9 @@ void forEach(eng::Object* o, const std::function<void(eng::Object*)>& f) {
     for (size_t i = 0; i < o->childCount(); ++i) forEach(o->child(i), f);
 }
 
-class QzMaps : public ::testing::Test {
+// The scene is read once by the shared fixture; these helpers read the maps of it.
+class QzMaps : public ShippedQz {
 protected:
-    static void SetUpTestSuite() {
-        eng::registerUIComponents();
-        game::registerComponents();
-        data_ = new eng::SceneData;
-        eng::LoadReport report;
-        loaded_ = eng::readSceneFile("scenes/QZ.xml", *data_, report);
-        report_ = report.text();
-    }
-    static void TearDownTestSuite() {
-        delete data_;
-        data_ = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(loaded_) << report_; }
-
-    static eng::Object* find(const std::string& path) {
-        const size_t cut = path.find(" / ");
-        const std::string root = path.substr(0, cut);
-        for (auto& r : data_->roots) {
-            if (r->name() != root) continue;
-            if (cut == std::string::npos) return r.get();
-            if (eng::Object* o = r->find(path.substr(cut + 3))) return o;
-        }
-        return nullptr;
-    }
     static eng::Object* map(int m) { return find(kMaps + " / 맵" + std::to_string(m)); }
 
     // The map's rectangle, centred on the battle field's origin.
@@ -102,13 +78,7 @@ protected:
         return out;
     }
 
-    static eng::SceneData* data_;
-    static bool loaded_;
-    static std::string report_;
 };
-eng::SceneData* QzMaps::data_ = nullptr;
-bool QzMaps::loaded_ = false;
-std::string QzMaps::report_;
 
 TEST_F(QzMaps, TheMapHolderSitsOnTheBattleFieldWithItsSharedParts) {
     eng::Object* holder = find(kMaps);
