@@ -78,7 +78,7 @@ struct Battle {
         }
         if (fullFight) {
             cs->g_bolt = 1000000;
-            for (int n = 2; n <= 5; ++n) cs->TankSomon(n);
+            for (int n = 2; n <= 5; ++n) cs->TankSummon(n);
             for (int i = 0; i < 30; ++i) Frame();  // the summon delay
             for (int n = 1; n <= 5; ++n) cs->ingamelevel[static_cast<size_t>(n)] = 5;
             cs->playerdata.CheckAssiset(cs->ingamelevel, *cs, *cs);

@@ -199,7 +199,7 @@ void CoreSystem::TankCheckTarget(float distance, eng::Object* fromobj, int tank)
     if (rec.tanktarget && Distance2D(from, rec.tanktarget->localPosition()) - rec.targetsize > distance)
         rec.tanktarget = nullptr;
 
-    const eng::Vec2 half = dragvec * 0.5f;
+    const eng::Vec2 half = mapsize * 0.5f;
     eng::Object* best = nullptr;
     Monster* bestm = nullptr;
     float bestKey = 0;  // path length left (monsters) or edge distance (buildings)
@@ -228,7 +228,7 @@ void CoreSystem::MissileCheckTarget(float distance, eng::Object* fromobj, int ta
     if (kind < 0 || static_cast<size_t>(kind) >= playerdata.tank.size()) return;
     PlonData& rec = playerdata.tank[static_cast<size_t>(kind)];
     const eng::Vec3 from = fromobj->localPosition();
-    const eng::Vec2 half = dragvec * 0.5f;
+    const eng::Vec2 half = mapsize * 0.5f;
 
     eng::Object* best = nullptr;
     Monster* bestm = nullptr;
@@ -263,14 +263,14 @@ eng::Routine CoreSystem::SetMissileTarget(int btank) {
     eng::Object* tankobj = cs->playingtank[static_cast<size_t>(btank)];
     std::fill(cs->mtarget.begin(), cs->mtarget.begin() + kSalvoShots, nullptr);
     for (int k = 0; k < kSalvoShots; ++k) cs->MissileCheckTarget(range, tankobj, btank, k);
-    cs->shootagin = 0;
-    cs->eng::Behaviour::StartRoutine(ShoottMissileTarget(btank));
+    cs->shootagain = 0;
+    cs->eng::Behaviour::StartRoutine(ShootMissileTarget(btank));
 }
 
-eng::Routine CoreSystem::ShoottMissileTarget(int btank) {
+eng::Routine CoreSystem::ShootMissileTarget(int btank) {
     CoreSystem* cs = SharedSystem();
     if (!cs || btank < 0 || btank >= kBattleTanks) co_return;
-    const int shot = cs->shootagin;
+    const int shot = cs->shootagain;
     eng::Object* target = shot >= 0 && shot < kSalvoShots ? cs->mtarget[static_cast<size_t>(shot)] : nullptr;
     if (target) {
         eng::logInfo("%d %s", shot, target->name().c_str());
@@ -297,8 +297,8 @@ eng::Routine CoreSystem::ShoottMissileTarget(int btank) {
     co_await eng::WaitSeconds{kSalvoStep};
     cs = SharedSystem();
     if (!cs) co_return;
-    ++cs->shootagin;
-    if (cs->shootagin < kSalvoShots) cs->eng::Behaviour::StartRoutine(ShoottMissileTarget(btank));
+    ++cs->shootagain;
+    if (cs->shootagain < kSalvoShots) cs->eng::Behaviour::StartRoutine(ShootMissileTarget(btank));
 }
 
 void CoreSystem::TtargetReset() { std::fill(ttarget.begin() + 1, ttarget.end(), nullptr); }

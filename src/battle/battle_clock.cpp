@@ -188,10 +188,10 @@ void CoreSystem::CheckTimer() {
                 }
             }
             if (skiptime < 0 && monstertime < 0) {
-                SommonCalls calls;
+                SummonCalls calls;
                 calls.SetMonsterSkip = [this](float v) { SetMonsterSkip(v); };
                 calls.MonsterCreate = [this](int type, int point) { MonsterCreate(type, point); };
-                rounddata.SommonMonster(monstertimeline, lastmonstervel, calls);
+                rounddata.SummonMonster(monstertimeline, lastmonstervel, calls);
                 ++monstertimeline;
                 monstertime = resptime;
             }

@@ -56,16 +56,16 @@ void Driving(eng::Object& tank, bool on) {
 
 void CoreSystem::OrderMove(int gettank) {
     if (gettank < 1 || gettank > kBattleTanks) {
-        moveingtank = false;
+        movingtank = false;
         return;
     }
     const int i = gettank - 1;
     // A defence area shields its tank from the stun.
     if (HasDebuff(i, kDebufStun) && playerdata.inbuf[static_cast<size_t>(i)] != buff::dfbuf) {
-        moveingtank = false;
+        movingtank = false;
         return;
     }
-    moveingtank = true;
+    movingtank = true;
     movetank = gettank;
 }
 
@@ -135,7 +135,7 @@ void CoreSystem::PathFindTankMove() {
 }
 
 void CoreSystem::CameraCheck() {
-    if (camera_s) camera_s->setLocalPosition(ClampCamera(camera_s->localPosition(), dragvec));
+    if (camera_s) camera_s->setLocalPosition(ClampCamera(camera_s->localPosition(), mapsize));
 }
 
 }  // namespace game

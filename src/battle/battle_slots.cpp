@@ -148,7 +148,7 @@ void CoreSystem::SelectPlonDataLoad(int selectslot, int k) {
     tank.plonhp = static_cast<float>(tank.nowhp);
 }
 
-void CoreSystem::TankSomon(int n) {
+void CoreSystem::TankSummon(int n) {
     if (n < 1 || n > kBattleTanks) return;
     const size_t i = static_cast<size_t>(n - 1);
     const int kind = playerdata.batchtank[i];

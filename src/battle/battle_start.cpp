@@ -185,8 +185,8 @@ bool CoreSystem::SetLevel() {
             if (eng::Object* o = maps->findChild(always)) o->setActive(true);
     }
     map->setActive(true);
-    if (auto* rect = map->get<eng::RectTransform>()) dragvec = rect->sizeDelta;
-    if (auto* field = ingame->get<eng::RectTransform>()) field->sizeDelta = dragvec;
+    if (auto* rect = map->get<eng::RectTransform>()) mapsize = rect->sizeDelta;
+    if (auto* field = ingame->get<eng::RectTransform>()) field->sizeDelta = mapsize;
 
     rounddata.ClearRoundData();
     SetEnemyBase();

@@ -165,7 +165,7 @@ void CoreSystem::GameClear() {
     InGameObjReset();
     g_gameend = 1;  // the reset opened the result for a next battle; this one stays won
     PlayerReset();
-    MapClaerCheck();
+    MapClearCheck();
     DataSave();
     eng::Time::setTimeScale(0);
 }
@@ -201,7 +201,7 @@ void CoreSystem::InGameObjReset() {
     g_gameend = 0;
 }
 
-void CoreSystem::GameEndAccecpt() {
+void CoreSystem::GameEndAccept() {
     g_gamelevel = 0;
     eng::Object* controller = Allobj ? Allobj->findChild(kController) : nullptr;
     eng::Object* menus = Find(Allobj, "메뉴모음");
@@ -218,7 +218,7 @@ void CoreSystem::GameEndAccecpt() {
     g_gamestart = 0;
     eng::Time::setTimeScale(1);
     PlayerReset();
-    MapClaerCheck();
+    MapClearCheck();
     if (playerdata.tutorial == 8) {
         eng::Object* hint = Find(Allobj, "최상위 / 튜토리얼 / T9");
         if (hint) hint->setActive(true);

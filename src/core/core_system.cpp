@@ -337,7 +337,7 @@ void CoreSystem::AfterLoad() {
     if (playerdata.tutorial <= 9998) playerdata.tutorial = 0;
     if (playerdata.tutorial == 0) ShowFirstHint();
     Checkver();
-    MapClaerCheck();
+    MapClearCheck();
 }
 
 void CoreSystem::ShowFirstHint() {
@@ -352,7 +352,7 @@ void CoreSystem::ShowFirstHint() {
 
 // --- pointer and geometry -------------------------------------------------------------------
 
-eng::Vec3 CoreSystem::GetMousePosion() const {
+eng::Vec3 CoreSystem::GetMousePosition() const {
     const eng::Vec2 screen = eng::Input::pointerPosition();
     // Without a camera the world is taken to be the screen itself.
     if (eng::Camera* cam = eng::Camera::main()) {
@@ -363,7 +363,7 @@ eng::Vec3 CoreSystem::GetMousePosion() const {
     return {screen.x, screen.y, 0};
 }
 
-eng::Vec3 CoreSystem::GetDragMousePosion() const {
+eng::Vec3 CoreSystem::GetDragMousePosition() const {
     const eng::Vec2 screen = eng::Input::pointerPosition();
     return {screen.x, screen.y, 0};
 }

@@ -129,7 +129,7 @@ public:
     float g_playerhp = 0, g_playerfullhp = 0;
 
     // --- battle state the dispatcher reads ----------------------------------------------------
-    bool moveingtank = false;           // a tank drag is in progress ...
+    bool movingtank = false;           // a tank drag is in progress ...
     int movetank = 0;                   // ... for this slot 1..5
     bool canmove = false;               // the drag marker stands on an allowed place
     bool stopmove = false;              // it touches a blocked area: the route is straight
@@ -142,7 +142,7 @@ public:
     std::optional<std::string> clickobjname;
     std::optional<std::string> btdownobjname;
     eng::Object* selectobject = nullptr;  // widget of the last press or tap
-    eng::Vec2 dragvec{};                  // size of the current stage map
+    eng::Vec2 mapsize{};                  // size of the current stage map
 
     std::shared_ptr<Sound> sound;  // none until the sound holders are made
 
@@ -187,9 +187,9 @@ public:
     void PrintDebug(const std::string& line);
 
     // Pointer in world space through the main camera, z = 0.
-    eng::Vec3 GetMousePosion() const;
+    eng::Vec3 GetMousePosition() const;
     // Pointer in screen pixels, z = 0 (camera dragging).
-    eng::Vec3 GetDragMousePosion() const;
+    eng::Vec3 GetDragMousePosition() const;
 
     void DataSave();
 
@@ -198,7 +198,7 @@ public:
     // saved-game migration).
     void InvenRenew() {}                            // inventory grid sized to the capacity
     void EqImgReflash(int kind);                    // derived stats of a tank (progression/derived_stats.cpp)
-    void MapClaerCheck();                           // the stage buttons (progression/stage_screen.cpp)
+    void MapClearCheck();                           // the stage buttons (progression/stage_screen.cpp)
     int CheckAllStar() const;                       // the star total over every stage
     // --- stars and the stage screen (progression/stage_screen.cpp) --------------------------
     // The best of a stage's three difficulty results; 0 outside the stage table.
@@ -210,9 +210,9 @@ public:
     // The star marks of stage g_gamelevel at the chosen difficulty.
     void StartClearCheck();
     // Pictures of the five deployment slots; a slot holding a tank not owned is emptied.
-    void BathTankRef();
+    void BatchTankRef();
     // The "available" marks of the empty slots, lit while an owned tank is left unfielded.
-    void RenewBath();
+    void RenewBatch();
     // A battle needs at least one deployed tank.
     bool CheckStartSelectTank() const;
     // The three rows of tab buttons from partbt, diflevel and shopbt.
@@ -244,7 +244,7 @@ public:
 
     // --- move orders, tank movement and camera (battle/battle_move.cpp) -----------------------
     // Picks up the tank of slot 1..5 for a drag; a stunned tank outside a defence area is
-    // refused (moveingtank false).
+    // refused (movingtank false).
     void OrderMove(int gettank);
     // A move order for slot 1..5: its marker goes to the point and a route is found to it,
     // replacing the old one.
@@ -253,7 +253,7 @@ public:
     void SetMovePointPathFind(int gettank, eng::Vec3 getpos);
     // One movement step of the five slots along their routes (the battle tick, every frame).
     void PathFindTankMove();
-    // Keeps the battle camera's local position over the map dragvec.
+    // Keeps the battle camera's local position over the map mapsize.
     void CameraCheck();
 
     // --- stage set-up and battle start (battle/battle_start.cpp) ------------------------------
@@ -276,7 +276,7 @@ public:
     // Assembles battle object selectslot + 1 (selectslot 0..4) from tank kind k; hides it for 0.
     void SelectPlonDataLoad(int selectslot, int k);
     // The summon button of slot 1..5: starts the summon when the bolts cover the price.
-    void TankSomon(int selecttank);
+    void TankSummon(int selecttank);
     // Pays the price and brings slot 1..5 onto the field (the summon routine's second step).
     void IngameTankRecall(int selecttank);
     // Tutorial: 3 s of real time after the summon press, the two level-up marks of battle
@@ -312,9 +312,9 @@ public:
     static eng::Routine Tutorial6();
     // The deployment and tank-management operations the hints drive. The list refreshes of
     // those screens (SelectTankSlotRef and the preparation panel's renews) are seams here.
-    int g_selectbathnum = 0;                // deployment slot 1..5 being filled
-    void SelectBathTank(int n);             // picks slot n and opens the deployment list
-    void SetBathTank(int k);                // tank kind k into the picked slot
+    int g_selectbatchnum = 0;                // deployment slot 1..5 being filled
+    void SelectBatchTank(int n);             // picks slot n and opens the deployment list
+    void SetBatchTank(int k);                // tank kind k into the picked slot
     void MenuOpen(const std::string& name); // a child of "메뉴모음"
     void EqSlotChange(int k);               // tank k selected in tank management
     void OfferUnownedTank(int k);           // a tank not owned yet: its purchase, or where it is won
@@ -327,7 +327,7 @@ public:
     float artimer = 0;                       // attack-timer step of the slot being visited
     std::array<eng::Object*, 5> ttarget{};   // [4]: best candidate of the last search
     std::array<eng::Object*, 10> mtarget{};  // the salvo's targets, [0..4]
-    int shootagin = 0;                       // salvo shot in progress, 0..4
+    int shootagain = 0;                       // salvo shot in progress, 0..4
     // Once per attack step: heal, attack timers, target upkeep, aim and fire for slots 0..4.
     void AttackPass();
     // Drops the tank's target when it left `distance`; leaves the best candidate in ttarget[4].
@@ -335,7 +335,7 @@ public:
     // The best monster not yet in the salvo into mtarget[tn].
     void MissileCheckTarget(float distance, eng::Object* fromobj, int tank, int tn);
     static eng::Routine SetMissileTarget(int btank);  // the salvo: reaches the controller through SharedSystem()
-    static eng::Routine ShoottMissileTarget(int btank);
+    static eng::Routine ShootMissileTarget(int btank);
     void TtargetReset();
     // Unsigned angle in degrees between getobj's up direction and the direction to a point.
     float GetAngle(eng::Object* getobj, eng::Vec3 getlookposition) const;
@@ -359,7 +359,7 @@ public:
     void GetGoldCheck();
     // Every pooled battle object back to its pool, tower missiles in flight included.
     void InGameObjReset();
-    void GameEndAccecpt();   // back to the main menu through the gate
+    void GameEndAccept();   // back to the main menu through the gate
     void AddKillPoint() { playerdata.killpoint = g_monsterkill; }
     // The notice of a granted reward tank (kinds 5 and 6): selects it and opens its popup.
     void TankGetCheck(int k);

@@ -65,7 +65,7 @@ int CoreSystem::CheckSkillStar() const {
     return spent;
 }
 
-void CoreSystem::MapClaerCheck() {
+void CoreSystem::MapClearCheck() {
     if (!Allobj) return;
     // A result outside 0..3 (never written by a battle) keeps the icon of the stage before.
     int icon = kIconOpen;
@@ -105,9 +105,9 @@ void CoreSystem::GameStartMenu(int k) {
         if (auto* text = title ? title->get<eng::Text>() : nullptr) text->setText("STAGE " + std::to_string(k + 1));
     }
     StartClearCheck();
-    BathTankRef();
+    BatchTankRef();
     TabRenew();
-    RenewBath();
+    RenewBatch();
 }
 
 void CoreSystem::StartClearCheck() {
@@ -120,7 +120,7 @@ void CoreSystem::StartClearCheck() {
         if (stars > s - 1) SetActiveAt(marks, "star" + std::to_string(s), true);
 }
 
-void CoreSystem::BathTankRef() {
+void CoreSystem::BatchTankRef() {
     eng::Object* screen = FindOrWarn(Allobj, kStageScreen);
     for (size_t i = 0; i < playerdata.batchtank.size(); ++i) {
         int& kind = playerdata.batchtank[i];
@@ -138,7 +138,7 @@ void CoreSystem::BathTankRef() {
     }
 }
 
-void CoreSystem::RenewBath() {
+void CoreSystem::RenewBatch() {
     auto fielded = [this](int kind) {
         return std::find(playerdata.batchtank.begin(), playerdata.batchtank.end(), kind) != playerdata.batchtank.end();
     };

@@ -81,13 +81,13 @@ void CoreSystem::TutorialPress(TutorialButton button) {
         playerdata.tutorial = 2;
         break;
     case B::BT2:
-        SelectBathTank(kTutorialTank);
+        SelectBatchTank(kTutorialTank);
         hint("T2", false);
         hint("T3", true);
         playerdata.tutorial = 2;
         break;
     case B::BT3:
-        SetBathTank(kTutorialTank);
+        SetBatchTank(kTutorialTank);
         hint("T3", false);
         open("T4", "BT4-1", "BT4");
         playerdata.tutorial = 3;
@@ -193,13 +193,13 @@ void CoreSystem::OfferUnownedTank(int k) {
     PopupWindows("탱크구매확인", src);
 }
 
-void CoreSystem::SelectBathTank(int n) {
-    g_selectbathnum = n;
+void CoreSystem::SelectBatchTank(int n) {
+    g_selectbatchnum = n;
     SetActiveAt(Allobj, "메뉴모음 / 게임시작 / 탱크선택", true);
     SelectTankSlotRef();
 }
 
-void CoreSystem::SetBathTank(int k) {
+void CoreSystem::SetBatchTank(int k) {
     if (k < 0 || static_cast<size_t>(k) >= playerdata.tank.size()) {
         eng::logWarn("deployment: no tank kind %d", k);
         return;
@@ -216,19 +216,19 @@ void CoreSystem::SetBathTank(int k) {
     const bool fielded = k != 0 && std::find(slots.begin(), slots.end(), k) != slots.end();
     slots[0] = 1;
     if (!fielded) {
-        if (g_selectbathnum >= 1 && g_selectbathnum <= static_cast<int>(slots.size()))
-            slots[static_cast<size_t>(g_selectbathnum - 1)] = k;
+        if (g_selectbatchnum >= 1 && g_selectbatchnum <= static_cast<int>(slots.size()))
+            slots[static_cast<size_t>(g_selectbatchnum - 1)] = k;
         else
-            eng::logWarn("deployment: no slot %d picked for tank %d", g_selectbathnum, k);
+            eng::logWarn("deployment: no slot %d picked for tank %d", g_selectbatchnum, k);
         if (sound)
             if (eng::AudioSource* fit = sound->eft.tieq) {
                 fit->setTime(0);
                 fit->Play();
             }
     }
-    BathTankRef();
+    BatchTankRef();
     SetActiveAt(Allobj, "메뉴모음 / 게임시작 / 탱크선택", false);
-    RenewBath();
+    RenewBatch();
 }
 
 void CoreSystem::MenuOpen(const std::string& name) {

@@ -24,7 +24,7 @@ namespace {
 constexpr float kTankTapHold = 0.3f;  // seconds
 
 void SkipCountdown(MenuManager&, CoreSystem& cs, int) { cs.GetMonsterSkip(); }
-void SummonTank(MenuManager&, CoreSystem& cs, int n) { cs.TankSomon(n); }
+void SummonTank(MenuManager&, CoreSystem& cs, int n) { cs.TankSummon(n); }
 void ShowTankPanel(MenuManager&, CoreSystem& cs, int n) { cs.IngameTankShow(n); }
 // A short tap on the tank opens its panel; a longer hold is the start of a move order.
 void TapTank(MenuManager& menu, CoreSystem& cs, int n) {
@@ -58,7 +58,7 @@ void GiveUpBattle(MenuManager&, CoreSystem& cs, int) {
     SetUnderController(cs, "플레이설정창", false);
     cs.InGameObjReset();
     cs.PlayerReset();
-    cs.GameEndAccecpt();
+    cs.GameEndAccept();
 }
 void RetryBattle(MenuManager&, CoreSystem& cs, int) {
     SetUnderController(cs, "플레이설정창", false);
@@ -68,7 +68,7 @@ void RetryBattle(MenuManager&, CoreSystem& cs, int) {
     cs.GameStart();
 }
 void ConfirmGoal(MenuManager&, CoreSystem& cs, int) { cs.MissionCheck(); }
-void ConfirmResult(MenuManager&, CoreSystem& cs, int) { cs.GameEndAccecpt(); }
+void ConfirmResult(MenuManager&, CoreSystem& cs, int) { cs.GameEndAccept(); }
 
 // --- loading screen -----------------------------------------------------------------------------
 
@@ -128,7 +128,7 @@ void OpenLanguages(MenuManager&, CoreSystem& cs, int) { ShowUnderRoot(cs, "메�
 // The device-language values of the eleven language buttons, in button order.
 void ChangeLanguage(CoreSystem& cs, const char* deviceLanguage) {
     CoreSystem* self = &cs;
-    cs.LanguageChange(CoreSystem::FindLangeage(deviceLanguage), cs, [self] { self->DataSave(); });
+    cs.LanguageChange(CoreSystem::FindLanguage(deviceLanguage), cs, [self] { self->DataSave(); });
 }
 void LangKorean(MenuManager&, CoreSystem& cs, int) { ChangeLanguage(cs, "ko"); }
 void LangEnglish(MenuManager&, CoreSystem& cs, int) { ChangeLanguage(cs, "en"); }

@@ -259,7 +259,7 @@ void VisitTexts(eng::Scene& scene, const std::function<void(eng::Text&)>& fn) {
 
 // --- language codes -------------------------------------------------------------------------------
 
-std::string LanguageState::FindLangeage(const std::string& deviceLanguage) {
+std::string LanguageState::FindLanguage(const std::string& deviceLanguage) {
     std::vector<std::string> tags(1);
     for (char c : deviceLanguage) {
         if (c == '-' || c == '_') tags.emplace_back();
@@ -290,7 +290,7 @@ std::string LanguageState::FindLangeage(const std::string& deviceLanguage) {
 std::string LanguageState::StoredLanguage(const std::string& stored, const std::string& deviceLanguage) {
     if (stored == "kr") return "ko";
     if (IsLanguageCode(stored)) return stored;
-    return FindLangeage(deviceLanguage);
+    return FindLanguage(deviceLanguage);
 }
 
 void LanguageState::ReadLanguageSetting() {

@@ -69,7 +69,7 @@ struct LanguageState {
     // Code for a device language ("ko", "en-US", "zh-Hant", "zh_CN" ...): the device table, in
     // order; Chinese needs a script or region to choose between "cn" and "ar"; anything else,
     // plain Chinese and the empty language included, is "en".
-    static std::string FindLangeage(const std::string& deviceLanguage);
+    static std::string FindLanguage(const std::string& deviceLanguage);
     // The code a stored setting stands for: "kr" reads as "ko"; a value that is not one of the
     // known codes (a missing key, a damaged store) reads as the device language's code.
     static std::string StoredLanguage(const std::string& stored, const std::string& deviceLanguage);

@@ -90,7 +90,7 @@ void MenuManager::CheckMenu() {
     if (down && selected && selected->name() != "스킬사용1" && selected->name() != "스킬사용2" &&
         cs->selectplayerskill >= 1) {
         // Outside the field the last position inside it is used.
-        if (CheckMPoint()) inmousepos = cs->GetMousePosion().xy();
+        if (CheckMPoint()) inmousepos = cs->GetMousePosition().xy();
         cs->UsePlayerSkill(inmousepos);
         if (cs->Allobj) SetActiveIf(cs->Allobj->find("게임컨트롤러 / skillwindow"), false);
         return;
@@ -106,7 +106,7 @@ void MenuManager::CheckMenu() {
         return;
     }
     // 4. No tank drag: the hold step, then the table.
-    if (!cs->moveingtank) {
+    if (!cs->movingtank) {
         HoldAndTable(*cs);
         return;
     }
@@ -120,12 +120,12 @@ void MenuManager::CheckMenu() {
 }
 
 void MenuManager::CameraDrag(CoreSystem& cs) {
-    if (CheckMPoint()) inmousepos = cs.GetDragMousePosion().xy();
+    if (CheckMPoint()) inmousepos = cs.GetDragMousePosition().xy();
     // No drag frame for a while: a new drag starts where the finger is, without a jump.
     if (mapscrolltime > 0.1f) lastmappos = eng::Vec3(inmousepos);
     nowmappos = eng::Vec3(inmousepos);
     movemappos = lastmappos - nowmappos;
-    if (cs.camera_s) cs.camera_s->setLocalPosition(ClampCamera(cs.camera_s->localPosition() + movemappos, cs.dragvec));
+    if (cs.camera_s) cs.camera_s->setLocalPosition(ClampCamera(cs.camera_s->localPosition() + movemappos, cs.mapsize));
     mapscrolltime = 0;
     lastmappos = nowmappos;
 }
@@ -138,8 +138,8 @@ float MenuManager::DragDistance(const CoreSystem& cs, int slot) const {
 }
 
 void MenuManager::EndPointer(CoreSystem& cs) {
-    if (CheckMPoint()) inmousepos = cs.GetMousePosion().xy();
-    if (cs.moveingtank && ValidSlot(cs.movetank)) {
+    if (CheckMPoint()) inmousepos = cs.GetMousePosition().xy();
+    if (cs.movingtank && ValidSlot(cs.movetank)) {
         const int slot = cs.movetank;
         eng::VirtualInput::setButtonUp(TankName(slot));
         const float d1 = DragDistance(cs, slot);
@@ -178,7 +178,7 @@ void MenuManager::HoldAndTable(CoreSystem& cs) {
 }
 
 void MenuManager::DragDisplay(CoreSystem& cs) {
-    if (CheckMPoint()) inmousepos = cs.GetMousePosion().xy();
+    if (CheckMPoint()) inmousepos = cs.GetMousePosition().xy();
     const int slot = cs.movetank;
     const float d = DragDistance(cs, slot);
     eng::Object* markers = MarkerGroup(cs);
@@ -222,7 +222,7 @@ void MenuManager::ClearMarkers(CoreSystem& cs) {
     }
     for (int s = 1; s <= CoreSystem::kBattleTanks; ++s)
         if (eng::Object* tank = BattleTank(cs, s)) SetActiveIf(tank->find("상태바 / 레이더"), false);
-    cs.moveingtank = false;
+    cs.movingtank = false;
 }
 
 void MenuManager::PlayClick() {
@@ -270,7 +270,7 @@ bool MenuManager::CheckMPoint() const {
     const eng::Object* mapAnchor = cs->ingame->findChild("기준점");
     const eng::Object* viewAnchor = cs->Allobj->find("게임플레이 / 기준점");
     if (!mapAnchor || !viewAnchor) return false;
-    return InsideBattleField(cs->GetMousePosion(), mapAnchor->position(), cs->dragvec, viewAnchor->position());
+    return InsideBattleField(cs->GetMousePosition(), mapAnchor->position(), cs->mapsize, viewAnchor->position());
 }
 
 }  // namespace game

@@ -76,10 +76,10 @@ bool MonsterData::IsDefined(int type) const {
     return m && !m->monstername.empty();
 }
 
-void SommonSlot::Initsommon() { monsterdata.fill(SommonData{}); }
+void SummonSlot::Initsommon() { monsterdata.fill(SummonData{}); }
 
 void RoundData::InitRoundData() {
-    smondata.assign(Cons::maxtimeline, SommonSlot{});
+    smondata.assign(Cons::maxtimeline, SummonSlot{});
     for (auto& s : smondata) s.Initsommon();
 }
 
@@ -112,10 +112,10 @@ int RoundData::LastMonsterVel() const {
     return last;
 }
 
-void RoundData::SommonMonster(int gtimeline, int lastmonstervel, const SommonCalls& calls) {
+void RoundData::SummonMonster(int gtimeline, int lastmonstervel, const SummonCalls& calls) {
     const int row = lastmonstervel > 0 ? gtimeline % lastmonstervel : gtimeline;
     if (row < 0 || static_cast<size_t>(row) >= smondata.size()) return;
-    const SommonSlot& slot = smondata[static_cast<size_t>(row)];
+    const SummonSlot& slot = smondata[static_cast<size_t>(row)];
     for (int p = 0; p < Cons::monspwn; ++p) {
         const int type = slot.monsterdata[static_cast<size_t>(p)].type;
         if (type == 0) continue;
@@ -128,7 +128,7 @@ void RoundData::SommonMonster(int gtimeline, int lastmonstervel, const SommonCal
     }
 }
 
-SommonData RoundData::MonSet(int mtype, int) { return SommonData{mtype}; }
+SummonData RoundData::MonSet(int mtype, int) { return SummonData{mtype}; }
 
 bool RoundData::FillTimeline(const std::vector<pugi::xml_node>& rows, const std::string& resource,
                              std::string* error) {

@@ -47,23 +47,23 @@ struct MonsterData {
     bool IsDefined(int type) const;
 };
 
-struct SommonData {
+struct SummonData {
     int type = 0;  // 0 nothing, 1..999 a monster type, >= wavebreak the end of a wave
 };
 
-struct SommonSlot {
-    std::array<SommonData, kSommonEntries> monsterdata{};  // index = spawn point − 1
+struct SummonSlot {
+    std::array<SummonData, kSommonEntries> monsterdata{};  // index = spawn point − 1
     void Initsommon();
 };
 
 // What playing a step calls on the controller.
-struct SommonCalls {
+struct SummonCalls {
     std::function<void(float)> SetMonsterSkip;
     std::function<void(int type, int point)> MonsterCreate;  // point 1..6
 };
 
 struct RoundData {
-    std::vector<SommonSlot> smondata;  // Cons::maxtimeline steps after InitRoundData
+    std::vector<SummonSlot> smondata;  // Cons::maxtimeline steps after InitRoundData
     int mapnum = 0;                    // map object "맵" + mapnum = stage index + 1
     int somvel = 0;                    // non-empty entries handed out since the last clear
     int maxvel = 0;
@@ -80,8 +80,8 @@ struct RoundData {
     int LastMonsterVel() const;
     // Plays step gtimeline, wrapping at lastmonstervel. A step past the timeline (possible
     // only for an empty timeline) plays nothing.
-    void SommonMonster(int gtimeline, int lastmonstervel, const SommonCalls& calls);
-    static SommonData MonSet(int mtype, int vel);
+    void SummonMonster(int gtimeline, int lastmonstervel, const SummonCalls& calls);
+    static SummonData MonSet(int mtype, int vel);
 
     // Clears the timeline and fills it from the "text" rows of a wave script (child "m" + p
     // of row r is point p at step r). False, with a message naming the resource and the

@@ -197,7 +197,7 @@ void PlayerMissile::MissileFire(int gettanknum, eng::Vec2 missilepos, float gets
     if (gettarget) g_target = gettarget;
     else CheckTarget(range);
     if (!g_target) {
-        ObjDisible();
+        ObjDisable();
         return;
     }
     if (gettanknum == 템명::미사일T) {
@@ -273,14 +273,14 @@ void PlayerMissile::Tick() {
     }
     eng::Object& self = object();
     if (Distance2D(self.localPosition(), shootpos) > 2 * mrange) {
-        ObjDisible();
+        ObjDisable();
         return;
     }
     if (!g_target || !g_target->activeInHierarchy()) {
         if (missiletype == 템명::폭탄T && mineon == 0) {
             BecomeMine();
         } else if (IsShell(missiletype)) {
-            ObjDisible();
+            ObjDisable();
             return;
         }
     }
@@ -291,7 +291,7 @@ void PlayerMissile::Tick() {
     if (self.activeInHierarchy() && g_target && !stopmissile) FollowingTarget();
     if (deltimer > 0) {
         deltimer -= RTimer;
-        if (deltimer <= 0) ObjDisible();
+        if (deltimer <= 0) ObjDisable();
     }
 }
 
@@ -307,7 +307,7 @@ void PlayerMissile::BecomeMine() {
 void PlayerMissile::FollowingTarget() {
     if (!g_target->activeInHierarchy()) {
         g_target = nullptr;
-        ObjDisible();
+        ObjDisable();
         return;
     }
     if (TurnToTarget(RTimer * static_cast<float>(fullang))) SetVelocity();
@@ -343,7 +343,7 @@ void PlayerMissile::CheckTarget(float distance) {
     g_target = best;
 }
 
-void PlayerMissile::ObjDisible() {
+void PlayerMissile::ObjDisable() {
     if (PlonData* r = TankRecord(CoreSystem::SharedSystem(), missiletype)) r->plonstats = TankStats::idle;
     object().setActive(false);
 }
@@ -375,7 +375,7 @@ void PlayerMissile::ContactEnter(eng::Collider& other, bool area) {
     CoreSystem* cs = CoreSystem::SharedSystem();
     if (!cs) return;
     const eng::Vec3 p = object().localPosition();
-    if (std::fabs(p.x) > cs->dragvec.x / 2 || std::fabs(p.y) > cs->dragvec.y / 2) return;
+    if (std::fabs(p.x) > cs->mapsize.x / 2 || std::fabs(p.y) > cs->mapsize.y / 2) return;
     eng::Object& enemy = other.object();
     if (enemy.tag != "monsterS") return;
     Monster* m = enemy.get<Monster>();
@@ -434,7 +434,7 @@ void PlayerMissile::ContactEnter(eng::Collider& other, bool area) {
     if (!areaKind) {
         DealDamage(*m, rdamage, missiletype, itemname, mathertank);
         HitAnim(other);
-        ObjDisible();
+        ObjDisable();
     }
     if (missiletype == 템명::폭탄T && mineon == 0) BecomeMine();
 }
@@ -566,7 +566,7 @@ void PlayerMissile::EndBeam() {
     SetLaserSize(0);
     g_target = nullptr;
     BeamOff();
-    ObjDisible();
+    ObjDisable();
 }
 
 void PlayerMissile::BeamOff() {

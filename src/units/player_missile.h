@@ -108,7 +108,7 @@ public:
     void CheckTarget(float distance);
     void GoToTarget();
     void FollowingTarget();
-    void ObjDisible();
+    void ObjDisable();
     void HitAnim(eng::Collider& target);
     // Clones the shock effect at the missile; nothing fires it.
     void ElectEffect();

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/build_paths.h"
+
 namespace fs = std::filesystem;
 
 namespace {

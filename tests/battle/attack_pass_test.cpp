@@ -41,7 +41,7 @@ protected:
         eng::Object* beam = cs->ingame->createChild("빔형총알");
         beam->setActive(false);
         cs->playermissilebeam.push_back(beam);
-        cs->dragvec = {3200, 1800};
+        cs->mapsize = {3200, 1800};
         cs->RTimer = kStep;
         Deploy(1);
     }
@@ -240,7 +240,7 @@ TEST_F(AttackPassTest, ChoosesTheBestCandidate) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClearEnemies();
-        cs->dragvec = c.map;
+        cs->mapsize = c.map;
         Rec().tanktarget = nullptr;
         Rec().targetsize = -1;
         cs->nextattack[0] = 100;
@@ -421,16 +421,16 @@ TEST_F(AttackPassTest, SalvoFiresAtEachMonsterInReachAtTenthSecondSteps) {
     EXPECT_TRUE(Logged("1 적2"));
     EXPECT_EQ(launched[1]->get<PlayerMissile>()->g_target, E(2));
     EXPECT_FLOAT_EQ(launched[1]->get<PlayerMissile>()->damage, 9);
-    EXPECT_EQ(cs->shootagin, 1);
+    EXPECT_EQ(cs->shootagain, 1);
 
     // Three empty steps follow, then the chain ends.
     for (int i = 0; i < 6; ++i) Step();
-    EXPECT_EQ(cs->shootagin, 4);
+    EXPECT_EQ(cs->shootagain, 4);
     Step();
     Step();
-    EXPECT_EQ(cs->shootagin, 5);
+    EXPECT_EQ(cs->shootagain, 5);
     for (int i = 0; i < 8; ++i) Step();
-    EXPECT_EQ(cs->shootagin, 5);
+    EXPECT_EQ(cs->shootagain, 5);
     EXPECT_EQ(launched.size(), 2u);
 }
 
@@ -445,7 +445,7 @@ TEST_F(AttackPassTest, MissileTankWithOnlyBuildingsStartsSalvosThatFireNothing) 
         EXPECT_EQ(cs->nextattack[0], 1) << "ran out and restarted";
         for (int i = 0; i < 12; ++i) Step();
         EXPECT_TRUE(launched.empty());
-        EXPECT_EQ(cs->shootagin, 5);
+        EXPECT_EQ(cs->shootagain, 5);
     }
 }
 

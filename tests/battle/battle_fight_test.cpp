@@ -98,7 +98,7 @@ TEST(BattleFight, LeaksTakeBaseLifeUntilTheBattleIsLost) {
 void FullFire(ShippedGame& g, std::initializer_list<int> forward, eng::Object* near) {
     game::CoreSystem& cs = *g.cs;
     cs.g_bolt = 1000000;
-    for (int n = 2; n <= 5; ++n) cs.TankSomon(n);
+    for (int n = 2; n <= 5; ++n) cs.TankSummon(n);
     g.frames(30);  // the summon delay
     for (int n = 1; n <= 5; ++n) ASSERT_EQ(cs.ingamelevel[static_cast<size_t>(n)], 1) << "slot " << n;
     for (int n = 1; n <= 5; ++n) cs.ingamelevel[static_cast<size_t>(n)] = 5;
@@ -142,7 +142,7 @@ TEST(BattleFight, TanksInReachOfTheMainTowerWinTheStage) {
     g.frames(60 * 8);
     // The view as a drag to the right edge of the map leaves it.
     const eng::Vec3 view = cs.camera_s->localPosition();
-    cs.camera_s->setLocalPosition({(cs.dragvec.x - 1600) * 0.5f, 0, view.z});
+    cs.camera_s->setLocalPosition({(cs.mapsize.x - 1600) * 0.5f, 0, view.z});
     g.frames(1);
     Shot("battle-fire.png");
     PlayUntilResult(g, 600);

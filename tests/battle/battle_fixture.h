@@ -60,7 +60,7 @@ protected:
         cs->ingame = field;
         cs->playingplayer = players;
         cs->camera_s = f.scene.find("mcameras / Main Camera");
-        cs->dragvec = {3200, 1800};  // the map's size, as the stage set-up gives it
+        cs->mapsize = {3200, 1800};  // the map's size, as the stage set-up gives it
         for (int s = 1; s <= 5; ++s) {
             const std::string n = std::to_string(s);
             eng::Object* slot = MakePath(all, kLower + n);

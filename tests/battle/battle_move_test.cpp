@@ -81,12 +81,12 @@ TEST_F(Drive, AStunnedTankOutsideADefenceAreaCannotBePickedUp) {
     const Case cases[] = {{0, 0, true}, {1, 0, false}, {1, game::buff::dfbuf, true}, {1, game::buff::atbuf, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stun " << c.stun << " area " << c.area);
-        cs->moveingtank = true;
+        cs->movingtank = true;
         cs->movetank = 4;
         cs->playerdebuf[1][3] = c.stun;
         cs->playerdata.inbuf[1] = c.area;
         cs->OrderMove(2);
-        EXPECT_EQ(cs->moveingtank, c.taken);
+        EXPECT_EQ(cs->movingtank, c.taken);
         EXPECT_EQ(cs->movetank, c.taken ? 2 : 4) << "a refusal leaves the last slot";
     }
 }
@@ -224,7 +224,7 @@ TEST_F(Drive, TheCameraIsClampedToTheMap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pos.x << "," << c.pos.y);
-        cs->dragvec = c.map;
+        cs->mapsize = c.map;
         cs->camera_s->setLocalPosition(c.pos);
         cs->CameraCheck();
         EXPECT_EQ(cs->camera_s->localPosition(), c.want);
@@ -250,7 +250,7 @@ protected:
         focus->add<eng::Collider>()->shape = eng::ColliderShape::Circle;
         tank->add<game::ButtonHandler>();
         tank->setPosition({400, 400, 0});
-        cs->dragvec = {3200, 1800};
+        cs->mapsize = {3200, 1800};
         cs->canmove = true;
     }
     void TearDown() override { eng::Input::reset(); }
@@ -269,7 +269,7 @@ protected:
         eng::Input::injectPress({400, 400});
         tank->get<game::ButtonHandler>()->OnPress(ev);
         for (int i = 0; i < 12; ++i) PointerFrame();
-        ASSERT_TRUE(cs->moveingtank) << "picked up";
+        ASSERT_TRUE(cs->movingtank) << "picked up";
         eng::Input::injectMove(to);
         PointerFrame();
         PointerFrame();
@@ -283,7 +283,7 @@ protected:
 
 TEST_F(DragOrder, ReleasingADraggedTankSendsItWhereTheFingerIs) {
     DragTo({700, 500});
-    EXPECT_FALSE(cs->moveingtank);
+    EXPECT_FALSE(cs->movingtank);
     EXPECT_EQ(marker(1)->position(), Vec3(700, 500, 0));
     ASSERT_GE(cs->rmovecountF[0], 1);
     EXPECT_EQ(cs->rmovepos[0][static_cast<size_t>(cs->rmovecountF[0] - 1)], Vec2(700, 500));
@@ -295,7 +295,7 @@ TEST_F(DragOrder, AFingerOverAPlaceRefusingTheMarkerGivesNoOrder) {
     area->setPosition({700, 500, 0});
     area->add<eng::Collider>()->size = {60, 60};
     DragTo({700, 500});
-    EXPECT_FALSE(cs->moveingtank);
+    EXPECT_FALSE(cs->movingtank);
     EXPECT_EQ(cs->rmovecountF[0], 0) << "no route";
     EXPECT_NE(marker(1)->position(), Vec3(700, 500, 0));
 }

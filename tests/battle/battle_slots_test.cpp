@@ -30,7 +30,7 @@ protected:
 TEST_F(BattleSlots, FirstSummonWithExactlyThePricePutsTheTankAtItsSpawnPoint) {
     cs->g_bolt = 100;
     cs->playerdebuf[0][2] = 4;
-    cs->TankSomon(2);
+    cs->TankSummon(2);
     EXPECT_EQ(cs->g_bolt, 100) << "nothing is paid before the delay";
     AfterDelay();
     EXPECT_EQ(cs->g_bolt, 0);
@@ -49,7 +49,7 @@ TEST_F(BattleSlots, PaidEarlyReturnCostsTheSecondsLeftAndEndsTheCountdown) {
     cs->AddResultToTime();
     for (int i = 0; i < 51; ++i) Frame(0.2);  // 10.2 s later
     cs->g_bolt = 1000;
-    cs->TankSomon(2);
+    cs->TankSummon(2);
     AfterDelay();
     EXPECT_EQ(cs->g_bolt, 160) << "ceil(850 − 10.2 − the 0.25 s delay) = 840";
     EXPECT_EQ(cs->ingamelevel[2], 1);
@@ -67,14 +67,14 @@ TEST_F(BattleSlots, SecondPressDuringTheSummonDelayChargesNothing) {
         else cs->ingamelevel[2] = 0;
         Tank(2).plonhp = c.destroyed ? -1 : 40;
         cs->g_bolt = 1000;
-        cs->TankSomon(2);
+        cs->TankSummon(2);
         Frame(1.0 / 60);
-        cs->TankSomon(2);
+        cs->TankSummon(2);
         AfterDelay();
         AfterDelay();
         EXPECT_EQ(cs->g_bolt, 1000 - c.paid);
         EXPECT_EQ(cs->ingamelevel[2], 1) << "the tank came once";
-        cs->TankSomon(2);
+        cs->TankSummon(2);
         AfterDelay();
         EXPECT_EQ(cs->g_bolt, 1000 - c.paid) << "a press on a tank already on the field charges nothing";
         EXPECT_EQ(cs->ingamelevel[2], 1);
@@ -83,8 +83,8 @@ TEST_F(BattleSlots, SecondPressDuringTheSummonDelayChargesNothing) {
 
 TEST_F(BattleSlots, NotEnoughBoltsOrAnEmptySlotStartsNothing) {
     cs->g_bolt = 99;
-    cs->TankSomon(2);
-    cs->TankSomon(3);  // no tank deployed there
+    cs->TankSummon(2);
+    cs->TankSummon(3);  // no tank deployed there
     AfterDelay();
     EXPECT_EQ(cs->g_bolt, 99);
     EXPECT_EQ(cs->ingamelevel[2], 0);
@@ -94,7 +94,7 @@ TEST_F(BattleSlots, NotEnoughBoltsOrAnEmptySlotStartsNothing) {
 
 TEST_F(BattleSlots, BoltsSpentDuringTheDelayRefuseTheRecall) {
     cs->g_bolt = 100;
-    cs->TankSomon(2);
+    cs->TankSummon(2);
     cs->g_bolt = 50;
     AfterDelay();
     EXPECT_EQ(cs->g_bolt, 50);
@@ -121,7 +121,7 @@ TEST_F(BattleSlots, SummonPressMovesTheTutorialOnFromStep6Only) {
         upMark->setActive(false);
         barMark->setActive(false);
         eng::Time::setTimeScale(0);  // hint marks count real time
-        cs->TankSomon(c.slot);
+        cs->TankSummon(c.slot);
         EXPECT_EQ(cs->playerdata.tutorial, c.advances ? 7 : c.step);
         EXPECT_EQ(summonMark->activeSelf(), !c.advances);
         for (int i = 0; i < 170; ++i) Frame(1.0 / 60);

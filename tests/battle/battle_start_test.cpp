@@ -57,7 +57,7 @@ TEST_F(BattleStart, StartsFrozenWithUpgradedBoltsAndLife) {
     EXPECT_EQ(cs->playerdebuf[3][4], 0);
     EXPECT_EQ(cs->lastmonstervel, 400);
     EXPECT_EQ(cs->rounddata.mapnum, 1);
-    EXPECT_EQ(cs->dragvec, (eng::Vec2{3200, 1800}));
+    EXPECT_EQ(cs->mapsize, (eng::Vec2{3200, 1800}));
     EXPECT_TRUE(cs->playingtank[0]->activeSelf());
     EXPECT_FALSE(cs->playingtank[1]->activeSelf()) << "slot 2 waits to be summoned";
     EXPECT_EQ(cs->playingtank[0]->position(), (eng::Vec3{100, -50, 0}));

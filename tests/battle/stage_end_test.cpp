@@ -348,7 +348,7 @@ TEST_F(StageEnd, ReturnToTheMenusThroughTheGate) {
     ASSERT_TRUE(victory->activeSelf());
     defeat->setActive(true);
 
-    cs->GameEndAccecpt();
+    cs->GameEndAccept();
     EXPECT_EQ(cs->g_gamestart, 0);
     EXPECT_EQ(cs->g_gamelevel, 0);
     EXPECT_EQ(eng::Time::timeScale(), 1);

@@ -292,7 +292,7 @@ TEST_F(Waves, PausedBattleStandsStillWhileASummonStillArrives) {
     Step(1.0 / 60);  // the frame the pause lands in
     const std::vector<Enemy> enemiesBefore = enemies();
     const std::vector<float> clockBefore = clock();
-    cs->TankSomon(2);
+    cs->TankSummon(2);
     for (int i = 0; i < 6; ++i) Step(1.0 / 60);
     EXPECT_EQ(cs->ingamelevel[2], 0) << "0.1 s: the summon is still on its way";
     EXPECT_EQ(cs->g_bolt, 150);

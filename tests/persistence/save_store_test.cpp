@@ -22,6 +22,7 @@
 #include "persistence/save_store.h"
 #include "save_fixture.h"
 #include "support/log_capture.h"
+#include "support/build_paths.h"
 
 using namespace game;
 using savetest::MainFile;

@@ -137,7 +137,7 @@ TEST(SkillStars, EachLevelCostsItsNumberOfStarsThreeTimesThatInTheLastColumn) {
 // --- stage buttons ----------------------------------------------------------------------------
 
 TEST_F(StageScreen, ANewGameOpensOnlyTheFirstStage) {
-    cs->MapClaerCheck();
+    cs->MapClearCheck();
     EXPECT_EQ(Sprite(kButtons + "1"), "icon3");
     EXPECT_TRUE(At(kButtons + "1 / stagetext")->activeSelf());
     for (int k = 2; k <= 10; ++k) {
@@ -155,7 +155,7 @@ TEST_F(StageScreen, AWonStageOpensTheNextAndShowsItsEasyResult) {
     Map(2).clear = true;
     Map(2).clearstar = {3, 3, 3};
     Map(3).clearstar = {1, 0, 0};  // a result without the cleared flag opens nothing after it
-    cs->MapClaerCheck();
+    cs->MapClearCheck();
     const char* icons[] = {"icon1", "icon3", "icon2", "icon0", "icon6"};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
@@ -222,8 +222,8 @@ TEST_F(StageScreen, TheAvailableMarksLightTheEmptySlotsWhileAnOwnedTankWaits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lit);
         cs->playerdata.batchtank = c.deployed;
-        cs->BathTankRef();
-        cs->RenewBath();
+        cs->BatchTankRef();
+        cs->RenewBatch();
         EXPECT_EQ(Available(), c.lit);
     }
     EXPECT_EQ(cs->playerdata.batchtank[1], 0);
@@ -232,7 +232,7 @@ TEST_F(StageScreen, TheAvailableMarksLightTheEmptySlotsWhileAnOwnedTankWaits) {
 
 TEST_F(StageScreen, TheSlotPicturesShowEachTankAtItsGrade) {
     cs->playerdata.batchtank = {1, 0, 2, 0, 0};
-    cs->BathTankRef();
+    cs->BatchTankRef();
     EXPECT_EQ(Sprite(Slot(1) + " / 탱크이미지"), "tank1-1");
     EXPECT_EQ(Sprite(Slot(3) + " / 탱크이미지"), "tank2-2");
     EXPECT_EQ(Sprite(Slot(5) + " / 탱크이미지"), "clear");

@@ -72,7 +72,7 @@ TEST_F(Tutorial, ANewPlayerIsLedFromTheMenuIntoTheTutorialBattle) {
         {"T3 / BT3", 3, {kHints + "T4 / BT4-1"}, {stage + " / 탱크선택", kHints + "T3", kHints + "T4 / BT4"}},
         {"T4 / BT4-1", 3, {kHints + "T4 / BT4"}, {kHints + "T4 / BT4-1"}},
     });
-    EXPECT_EQ(cs->g_selectbathnum, 2);
+    EXPECT_EQ(cs->g_selectbatchnum, 2);
     EXPECT_EQ(cs->playerdata.batchtank[0], 1);
     EXPECT_EQ(cs->playerdata.batchtank[1], 2) << "the hint deploys tank 2 into slot 2";
 
@@ -118,7 +118,7 @@ TEST_F(Tutorial, TheBattleEventsAndThePurchaseFinishTheChain) {
 
     // Any summon press, on a slot whose price is not covered too, takes the mark away.
     cs->g_bolt = 0;
-    cs->TankSomon(5);
+    cs->TankSummon(5);
     EXPECT_EQ(cs->playerdata.tutorial, 7);
     EXPECT_FALSE(g.find(kSummonMark)->activeSelf());
     PausedSeconds(3.5);
@@ -133,7 +133,7 @@ TEST_F(Tutorial, TheBattleEventsAndThePurchaseFinishTheChain) {
     Walk({{"T6 / BT6", 8, {kGoalPanel}, {kHints + "T6"}}});
 
     // Back from the battle at step 8: the purchase part.
-    cs->GameEndAccecpt();
+    cs->GameEndAccept();
     g.frames(180);
     auto& tank4 = cs->playerdata.tank[4];
     ASSERT_LT(tank4.tgrade, 1) << "a new game does not own tank 4";
@@ -211,8 +211,8 @@ TEST_F(Tutorial, ATankIsBoughtOnceAndOnlyWhenTheCoresCoverIt) {
 TEST_F(Tutorial, DeployingATankKeepsSlotOneAndRefusesTanksNotOwned) {
     auto& p = cs->playerdata;
     auto deploy = [&](int slot, int kind) {
-        cs->SelectBathTank(slot);
-        cs->SetBathTank(kind);
+        cs->SelectBatchTank(slot);
+        cs->SetBatchTank(kind);
         return p.batchtank;
     };
     p.tank[2].tgrade = 1;

@@ -100,7 +100,7 @@ TEST_F(QzMaps, EveryMapIsCentredAndLargerThanTheViewButWithinReach) {
         eng::Object* m = map(s.map);
         ASSERT_NE(m, nullptr) << "맵" << s.map;
         const auto* rt = m->get<eng::RectTransform>();
-        ASSERT_NE(rt, nullptr) << "맵" << s.map << " has no rectangle (dragvec)";
+        ASSERT_NE(rt, nullptr) << "맵" << s.map << " has no rectangle (mapsize)";
         const eng::Vec2 size = rt->sizeDelta;
         EXPECT_GT(size.x, kViewW) << "맵" << s.map << ": the camera drag needs a map wider than the view";
         EXPECT_GT(size.y, kViewH) << "맵" << s.map;

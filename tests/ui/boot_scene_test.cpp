@@ -138,7 +138,7 @@ TEST_F(Headless, PointerInsideTheBattleField) {
     CoreSystem* cs = CoreSystem::SharedSystem();
     auto* menu = gametest::findFirst<game::MenuManager>(scene());
     ASSERT_TRUE(cs && menu);
-    cs->dragvec = {1000, 600};  // map 1000 x 600 around the screen's centre (800, 450)
+    cs->mapsize = {1000, 600};  // map 1000 x 600 around the screen's centre (800, 450)
 
     struct Case { eng::Vec2 at; bool inside; };
     for (Case c : {Case{{800, 450}, true}, Case{{1270, 450}, true}, Case{{1271, 450}, false},
@@ -146,8 +146,8 @@ TEST_F(Headless, PointerInsideTheBattleField) {
         SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
         eng::Input::injectPress(c.at);
         frame();
-        EXPECT_EQ(cs->GetMousePosion(), eng::Vec3(c.at.x, c.at.y, 0));
-        EXPECT_EQ(cs->GetDragMousePosion(), eng::Vec3(c.at.x, c.at.y, 0));
+        EXPECT_EQ(cs->GetMousePosition(), eng::Vec3(c.at.x, c.at.y, 0));
+        EXPECT_EQ(cs->GetDragMousePosition(), eng::Vec3(c.at.x, c.at.y, 0));
         EXPECT_EQ(menu->CheckMPoint(), c.inside);
         eng::Input::injectRelease(c.at);
         frame();

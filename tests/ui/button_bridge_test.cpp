@@ -258,7 +258,7 @@ TEST(InsideBattleField, EdgesAreInsideAndOneUnitFurtherIsOut) {
 }
 
 TEST_F(Bridge, CheckMPointWithoutTheAnchorsIsFalse) {
-    cs->dragvec = {4000, 4000};
+    cs->mapsize = {4000, 4000};
     cs->Allobj = nullptr;
     EXPECT_FALSE(menu->CheckMPoint());
 }

@@ -85,7 +85,7 @@ struct Pass : ::testing::Test {
         f.step();  // start-up: the tanks are cloned
         for (int i = 0; i < 300 && cs->g_gameload != 2; ++i) f.step();  // on to the title
         ASSERT_EQ(cs->g_gameload, 2) << cs->startuperror;
-        cs->dragvec = {2000, 1100};
+        cs->mapsize = {2000, 1100};
         frame();
     }
     void TearDown() override {
@@ -197,9 +197,9 @@ TEST_F(Pass, HoldingATankBodyPicksItUpAfterASixthOfASecond) {
     tank(2)->get<ButtonHandler>()->OnPress(ev);
     f.seconds(0);  // nothing yet
     for (int i = 0; i < 6; ++i) frame();
-    EXPECT_FALSE(cs->moveingtank) << "0.1 s is a tap, not a pick-up";
+    EXPECT_FALSE(cs->movingtank) << "0.1 s is a tap, not a pick-up";
     for (int i = 0; i < 6; ++i) frame();
-    EXPECT_TRUE(cs->moveingtank);
+    EXPECT_TRUE(cs->movingtank);
     EXPECT_EQ(cs->movetank, 2);
     EXPECT_EQ(menu->stayt, 2);
 }
@@ -218,7 +218,7 @@ struct Drag : Pass {
     }
     // Tank 2 picked up, the finger moved to `to`.
     void dragTo(eng::Vec2 to) {
-        cs->moveingtank = true;
+        cs->movingtank = true;
         cs->movetank = 2;
         eng::Input::injectPress({200, 300});
         frame();
@@ -270,7 +270,7 @@ TEST_F(Drag, AReleaseOrdersAMoveOnlyFarEnoughFromTheTankAndItsBuffArea) {
         releaseAt(c.to);
         EXPECT_EQ(marker(2)->position() == eng::Vec3(c.to.x, c.to.y, 0), c.order);
         // Whatever was ordered, the drag is over and its display gone.
-        EXPECT_FALSE(cs->moveingtank);
+        EXPECT_FALSE(cs->movingtank);
         EXPECT_FALSE(line->activeSelf());
         for (int n = 1; n <= 5; ++n) {
             EXPECT_FALSE(marker(n)->activeSelf());

@@ -23,6 +23,7 @@
 #include "engine/ui.h"
 #include "platform/device.h"
 #include "ui/language.h"
+#include "support/build_paths.h"
 
 namespace fs = std::filesystem;
 using game::LanguageState;
@@ -181,7 +182,7 @@ TEST(LangCodes, DeviceLanguageTable) {
         {"zh-TW", "ar"},   {"zh-HK", "ar"},   {"zh-Hant-CN", "ar"},  // the script outweighs the region
         {"zh", "en"},      {"nl", "en"},      {"", "en"},        {"kr", "en"},      {"ko-", "ko"}, {"-", "en"},
     };
-    for (auto& [device, code] : cases) EXPECT_EQ(LanguageState::FindLangeage(device), code) << device;
+    for (auto& [device, code] : cases) EXPECT_EQ(LanguageState::FindLanguage(device), code) << device;
 }
 
 TEST(LangCodes, StoredCodesOutsideTheKnownThirteenReadAsTheDeviceLanguage) {

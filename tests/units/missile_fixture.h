@@ -76,7 +76,7 @@ protected:
         eng::Object* fx = field->createChild("몬스터타격묶음");
         cs = f.scene.createRoot("GameSystem")->add<FieldCore>();
         cs->ingame = field;
-        cs->dragvec = {3200, 1800};
+        cs->mapsize = {3200, 1800};
         cs->inventory.resize(game::kInventoryEntries);
         cs->itemdata.resize(game::kItemTableSize);
         for (int i = 0; i < 3; ++i) {

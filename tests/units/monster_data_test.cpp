@@ -62,7 +62,7 @@ TEST(MonsterTable, HoldsTheFifteenMonstersAndEightBuildings) {
 class Timeline : public ::testing::Test {
 protected:
     void SetUp() override { rd.InitRoundData(); }
-    SommonCalls recorder() {
+    SummonCalls recorder() {
         return {[this](float v) { skips.push_back(v); },
                 [this](int type, int point) { spawns.emplace_back(type, point); }};
     }
@@ -99,14 +99,14 @@ TEST_F(Timeline, AStepSpawnsAtItsPointsAndStartsBreaks) {
     rd.AddMonster(5, wavebreak, 5);
     rd.AddMonster(6, wavebreak, 0);
     rd.AddMonster(6, wavebreak + 5, 2);
-    const SommonCalls calls = recorder();
-    rd.SommonMonster(5, 300, calls);
+    const SummonCalls calls = recorder();
+    rd.SummonMonster(5, 300, calls);
     EXPECT_EQ(spawns, (std::vector<std::pair<int, int>>{{1, 1}, {7, 4}}));
     EXPECT_EQ(skips, (std::vector<float>{77}));
-    rd.SommonMonster(6, 300, calls);
+    rd.SummonMonster(6, 300, calls);
     EXPECT_EQ(skips.size(), 3u) << "every break entry of a step starts a break";
     EXPECT_EQ(rd.somvel, 5);
-    rd.SommonMonster(7, 300, calls);  // an empty step
+    rd.SummonMonster(7, 300, calls);  // an empty step
     EXPECT_EQ(rd.somvel, 5);
     EXPECT_EQ(spawns.size(), 2u);
 }
@@ -116,19 +116,19 @@ TEST_F(Timeline, PlayingWrapsAtTheLastWave) {
     rd.AddMonster(250, 9, 2);
     const int last = rd.LastMonsterVel();
     ASSERT_EQ(last, 300);
-    const SommonCalls calls = recorder();
-    for (int step : {300, 550, 600, 850}) rd.SommonMonster(step, last, calls);
+    const SummonCalls calls = recorder();
+    for (int step : {300, 550, 600, 850}) rd.SummonMonster(step, last, calls);
     EXPECT_EQ(spawns, (std::vector<std::pair<int, int>>{{4, 2}, {9, 3}, {4, 2}, {9, 3}}));
 }
 
 // With no entry at all the row is the raw step, which runs past the timeline.
 TEST_F(Timeline, StepsBeyondAnEmptyTimelinePlayNothing) {
-    const SommonCalls calls = recorder();
-    for (int step : {0, 1499, 1500, 100000, -1}) rd.SommonMonster(step, 0, calls);
+    const SummonCalls calls = recorder();
+    for (int step : {0, 1499, 1500, 100000, -1}) rd.SummonMonster(step, 0, calls);
     EXPECT_TRUE(spawns.empty());
     EXPECT_TRUE(skips.empty());
     RoundData unmade;  // before InitRoundData
-    unmade.SommonMonster(0, 0, calls);
+    unmade.SummonMonster(0, 0, calls);
     EXPECT_EQ(unmade.LastMonsterVel(), 0);
 }
 

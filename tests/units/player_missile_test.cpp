@@ -205,7 +205,7 @@ TEST_F(MissileField, HitEffectOnlyForShellKindsAndSkippedWhenThePoolIsFull) {
 TEST_F(MissileField, ContactsOffTheMapOrWithOtherObjectsAreIgnored) {
     deploy(템명::메인T, 0);
     // Off the map: a 400 x 400 map ends at y = 200.
-    cs->dragvec = {400, 400};
+    cs->mapsize = {400, 400};
     Monster& far = enemy({0, 300});
     PlayerMissile& a = fire(템명::메인T, &far.object());
     frames(30);
@@ -215,7 +215,7 @@ TEST_F(MissileField, ContactsOffTheMapOrWithOtherObjectsAreIgnored) {
     far.object().setActive(false);
 
     // Not an enemy.
-    cs->dragvec = {3200, 1800};
+    cs->mapsize = {3200, 1800};
     Monster& other = enemy({0, 200});
     other.object().tag = "Player";
     fire(템명::메인T, &other.object());
