@@ -9,11 +9,14 @@
                                           pack stay, a listed text takes the list's English
 
 A pack is <language> with <wd> rows; each row holds one element per language code, <ko>
-being the lookup key. Every shipped row needs non-empty <ko> and <en>. Rows 1 to 164 of
-language_N are the scene labels "L:n" and stay in place.
+being the lookup key. Every shipped row needs all thirteen columns filled, none of them a
+copy of the Korean or English text (except the few words listed in SAME_AS_SOURCE), with the
+Korean's placeholders ("{0}") and line breaks. Rows 1 to 164 of language_N are the scene
+labels "L:n" and stay in place. Exits 1 on any fault.
 """
 import argparse
 import os
+import re
 import sys
 import xml.etree.ElementTree as ET
 from xml.sax.saxutils import escape
@@ -73,11 +76,47 @@ def load_pack(name, errors):
         for code in ("ko", "en"):
             if not row.get(code):
                 errors.append(f"xml/{name} row {k}: <{code}> is missing or empty")
-        for code, text in row.items():
-            if text == "" and code not in ("ko", "en"):
-                errors.append(f"xml/{name} row {k}: <{code}> is empty")
         rows.append(row)
     return rows
+
+
+# Cells that rightly read the same as the English: the word is the same in that language.
+SAME_AS_SOURCE = {
+    "OK": {"fr", "pt", "it", "ja", "vi", "de"},
+    "Menu": {"fr", "pt", "it", "vi"},
+    "Info": {"es", "pt", "it", "de"},
+    "MISSION": {"fr", "de"},
+    "Name": {"de"}, "Shop": {"de"}, "Gold": {"de"}, "START": {"de"}, "Veteran": {"de"},
+}
+PLACEHOLDER = re.compile(r"\{\d+\}")
+
+
+def check_translations(name, rows, errors):
+    """Every row needs all eleven other languages: a missing, empty or untranslated cell (the
+    Korean or English text copied) would ship as source text. A translation keeps the Korean's
+    placeholders and line breaks, which the callers and the text boxes rely on. Returns the
+    number of faults per language."""
+    faults = {code: 0 for code in CODES[2:]}
+    for k, row in enumerate(rows):
+        ko, en = row.get("ko", ""), row.get("en", "")
+        marks = (sorted(PLACEHOLDER.findall(ko)), ko.count("\n"))
+        for code in CODES[1:]:
+            text = row.get(code)
+            problem = None
+            if text is None:
+                problem = f"<{code}> is missing"
+            elif text == "":
+                problem = f"<{code}> is empty"
+            elif code != "en" and text in (ko, en) and code not in SAME_AS_SOURCE.get(text, ()):
+                problem = f"<{code}> is untranslated: {text!r}"
+            elif (sorted(PLACEHOLDER.findall(text)), text.count("\n")) != marks:
+                problem = f"<{code}> does not keep the placeholders and line breaks of <ko>: {text!r}"
+            if problem and code != "en":
+                errors.append(f"xml/{name} row {k}: {problem}")
+                faults[code] += 1
+            elif problem and text:  # <en> missing or empty is reported by load_pack
+                errors.append(f"xml/{name} row {k}: {problem}")
+    return faults
 
 
 def check_duplicates(name, rows, errors):
@@ -143,21 +182,24 @@ def item_keys():
     return keys
 
 
-def pack_line(ko, en):
+def pack_line(row):
+    """One pack row on one line, its columns in the packs' order."""
     def text(s):
         return escape(s).replace("\n", "&#10;")
-    return f"  <wd><ko>{text(ko)}</ko><en>{text(en)}</en></wd>\n"
+    cells = "".join(f"<{code}>{text(row[code])}</{code}>" for code in CODES if code in row)
+    return f"  <wd>{cells}</wd>\n"
 
 
 def write_items(tsv):
     """Adds the rows of an item text list to language_I; a listed Korean text that the pack
-    already holds takes the list's English."""
+    already holds takes the list's English and keeps its other languages. A new row has only
+    Korean and English until it is translated (the check then names its missing columns)."""
     path = os.path.join(XML_DIR, "language_I.xml")
     rows = []
     if os.path.exists(path):
         for wd in ET.parse(path).getroot().findall("wd"):
-            rows.append([inner_text(wd.find("ko")), inner_text(wd.find("en"))])
-    index = {ko: k for k, (ko, _) in enumerate(rows)}
+            rows.append({col.tag: inner_text(col) for col in wd if isinstance(col.tag, str)})
+    index = {row.get("ko"): k for k, row in enumerate(rows)}
     with open(tsv, encoding="utf-8") as f:
         for n, line in enumerate(f, 1):
             line = line.rstrip("\n")
@@ -168,14 +210,14 @@ def write_items(tsv):
                 sys.exit(f"{tsv}:{n}: expected Korean TAB English")
             ko, en = (p.replace("&#10;", "\n") for p in parts)
             if ko in index:
-                rows[index[ko]][1] = en
+                rows[index[ko]]["en"] = en
             else:
                 index[ko] = len(rows)
-                rows.append([ko, en])
+                rows.append({"ko": ko, "en": en})
     with open(path, "w", encoding="utf-8", newline="\n") as f:
         f.write('<?xml version="1.0" encoding="utf-8"?>\n<!-- Item names and descriptions. -->\n<language>\n')
-        for ko, en in rows:
-            f.write(pack_line(ko, en))
+        for row in rows:
+            f.write(pack_line(row))
         f.write("</language>\n")
     print(f"{os.path.relpath(path, ROOT)}: {len(rows)} rows")
 
@@ -193,6 +235,10 @@ def main():
     for name, rows in packs.items():
         if rows is not None:
             check_duplicates(name, rows, errors)
+            faults = check_translations(name, rows, errors)
+            if any(faults.values()):
+                errors.append(f"xml/{name}: faulty cells per language: "
+                              + ", ".join(f"{code} {n}" for code, n in faults.items() if n))
 
     rows_n = packs["language_N"]
     if rows_n is not None:
