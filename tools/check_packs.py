@@ -86,7 +86,11 @@ SAME_AS_SOURCE = {
     "Menu": {"fr", "pt", "it", "vi"},
     "Info": {"es", "pt", "it", "de"},
     "MISSION": {"fr", "de"},
+    "Base": {"fr", "es", "pt", "it"},
+    "Auto": {"fr", "es", "pt", "it", "de"},
+    "s": {"fr", "es", "pt", "it", "de"},  # seconds
     "Name": {"de"}, "Shop": {"de"}, "Gold": {"de"}, "START": {"de"}, "Veteran": {"de"},
+    "Kestrelmoor": set(CODES[2:]),  # the game's name, in Latin letters everywhere
 }
 PLACEHOLDER = re.compile(r"\{\d+\}")
 
