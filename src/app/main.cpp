@@ -16,6 +16,7 @@
 #include "engine/render.h"
 #include "engine/script_runner.h"
 #include "engine/time.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -59,6 +60,9 @@ int main(int argc, char** argv) {
         std::cerr << program << ": the engine could not start: " << error << "\n";
         return kExitFailure;
     }
+    platform::ServiceSettings services = platform::ServiceSettings::load(eng::Engine::userDir());
+    if (!opt.cloudDir.empty()) services.cloudDir = opt.cloudDir;
+    platform::Services::install(platform::Services::desktop(services, eng::Engine::userDir()));
     game::registerComponents();
     // The scene manager has already logged why (the file and what is wrong in it).
     if (!eng::Engine::scenes().load(game::kBootScene, &error)) {
@@ -83,6 +87,8 @@ int main(int argc, char** argv) {
             status = kExitFailure;
         }
     }
+    // Network threads end before the engine they report to.
+    platform::Services::reset();
     eng::Engine::shutdown();
     return status;
 }

@@ -28,6 +28,8 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
             if (!value(out.userDir)) return false;
         } else if (opt == "--data") {
             if (!value(out.dataDir)) return false;
+        } else if (opt == "--cloud-dir") {
+            if (!value(out.cloudDir)) return false;
         } else if (opt == "--script") {
             if (!value(out.script)) return false;
         } else if (opt == "--seed") {
@@ -58,6 +60,8 @@ std::string usage(const std::string& program) {
            "                    second), then quit; exit status 0 when every command passed\n"
            "  --user-dir DIR    keep settings and saves in DIR instead of the user's folder\n"
            "  --data DIR        read the game data from DIR\n"
+           "  --cloud-dir DIR   keep the cloud saved game in DIR (a synced folder), over the\n"
+           "                    \"cloudDir\" of services.json in the user folder\n"
            "  --seed N          seed the random source with N (0 .. 2^64-1)\n"
            "  --help            show this text\n";
 }

@@ -11,6 +11,7 @@ struct Options {
     std::string userDir;
     std::string dataDir;
     std::string script;
+    std::string cloudDir;  // the desktop game service's cloud folder (over the setting)
     uint64_t seed = 0;
     bool seedGiven = false;
 };

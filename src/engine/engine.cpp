@@ -8,6 +8,7 @@
 #include "engine/audio.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/main_thread_queue.h"
 #include "engine/physics.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
@@ -73,6 +74,7 @@ bool Engine::init(const EngineConfig& cfg, std::string* error) {
     Audio::init(cfg.headless);
     Input::reset();
     VirtualInput::clear();
+    MainThreadQueue::clear();
     registerUIComponents();
     registerAnimationComponents();
     g.scenes = new SceneManager();
@@ -127,6 +129,7 @@ void Engine::frame() {
         if (s->runBegins()) layoutUI(*s, Renderer::screenSize());
         Input::dispatch(*s);
     }
+    MainThreadQueue::drain();
     if (s) {
         s->runTicks();
         s->runRoutines();

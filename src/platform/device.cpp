@@ -1,6 +1,8 @@
 #include "platform/device.h"
 
 #include <SDL.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 
 #include <cctype>
 
@@ -37,6 +39,20 @@ bool SdlDevice::isAndroid() const {
 #else
     return false;
 #endif
+}
+
+bool SdlDevice::internetReachable() const {
+    // What a phone reports too: a network is up, not that a server answers. No traffic, so
+    // it is cheap enough for the main thread.
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0) return false;
+    bool up = false;
+    for (ifaddrs* a = list; a && !up; a = a->ifa_next) {
+        const unsigned flags = a->ifa_flags;
+        up = a->ifa_addr && (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
+    }
+    ::freeifaddrs(list);
+    return up;
 }
 
 std::string SdlDevice::appVersion() const { return KM_APP_VERSION; }

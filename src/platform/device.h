@@ -28,7 +28,8 @@ class SdlDevice final : public Device {
 public:
     std::string systemLanguage() const override;
     bool isAndroid() const override;
-    bool internetReachable() const override { return true; }
+    // True while a network other than the loopback is up.
+    bool internetReachable() const override;
     std::string appVersion() const override;
     void quitApp() override;
 };

@@ -79,6 +79,7 @@ TEST_F(GameCli, BadOptionsPrintUsageAndExitTwo) {
         {"--seed 18446744073709551616", "--seed expects a whole number"},
         {"--seed", "--seed needs a value"},
         {"--headless --script", "--script needs a value"},
+        {"--cloud-dir", "--cloud-dir needs a value"},
         {"--headless", "--headless needs a script"},
         {"stray", "unexpected argument \"stray\""},
         {"--headless --script s.txt --data " + shellQuote((fs::temp_directory_path() / "km_no_such_folder").string()), "is not a folder"},
