@@ -66,3 +66,23 @@ TEST(ServiceSettings, AMissingFileConfiguresNothing) {
 }
 
 }  // namespace
+
+#include "platform/services.h"
+
+namespace {
+
+TEST(ServiceSettings, TheDesktopSetKeepsItsCloudWhereTheSettingSays) {
+    platform::ServiceSettings s;
+    auto folderOf = [](platform::Services& set) {
+        auto* desktop = dynamic_cast<platform::DesktopGameService*>(set.game.get());
+        return desktop ? desktop->folder() : std::string("(not the desktop service)");
+    };
+    platform::Services byDefault = platform::Services::desktop(s, "/home/p/.local/share/Kestrelmoor");
+    EXPECT_EQ(folderOf(byDefault), "/home/p/.local/share/Kestrelmoor/cloud");
+    EXPECT_FALSE(byDefault.adverts->isReady(platform::kRewardedPlacement));
+    s.cloudDir = "/mnt/synced/kestrelmoor";
+    platform::Services synced = platform::Services::desktop(s, "/home/p/.local/share/Kestrelmoor");
+    EXPECT_EQ(folderOf(synced), "/mnt/synced/kestrelmoor");
+}
+
+}  // namespace
