@@ -55,6 +55,12 @@ size_t MainThreadQueue::drain() {
     return batch.size();
 }
 
+size_t MainThreadQueue::drainUntilEmpty(int maxRounds) {
+    size_t ran = 0;
+    for (int i = 0; i < maxRounds && pending() > 0; ++i) ran += drain();
+    return ran;
+}
+
 size_t MainThreadQueue::pending() {
     std::lock_guard lock(q().m);
     return q().tasks.size();

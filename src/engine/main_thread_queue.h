@@ -22,6 +22,10 @@ public:
     // waits for the next drain, so a task that posts itself again cannot stall the frame.
     // Returns how many ran. Main thread only.
     static size_t drain();
+    // Drains until nothing is left, at most `maxRounds` times: for the quit and background
+    // paths, which must see a chain of completions (open, then commit) through before the
+    // process may end. Returns how many ran.
+    static size_t drainUntilEmpty(int maxRounds);
     static size_t pending();
     // Forgets every task not yet run (engine start-up, tests).
     static void clear();

@@ -69,6 +69,28 @@ TEST_F(QueueTest, DelaysCountDrainsAndAGoneOwnerDropsItsTask) {
     EXPECT_EQ(MainThreadQueue::pending(), 0u);
 }
 
+TEST_F(QueueTest, DrainingUntilEmptyFinishesAChainButNotAnEndlessOne) {
+    std::vector<int> steps;
+    MainThreadQueue::post([&] {
+        steps.push_back(1);
+        MainThreadQueue::post([&] {
+            steps.push_back(2);
+            MainThreadQueue::post([&] { steps.push_back(3); });
+        });
+    });
+    EXPECT_EQ(MainThreadQueue::drainUntilEmpty(10), 3u);
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3}));
+
+    int runs = 0;
+    std::function<void()> again = [&] {
+        ++runs;
+        MainThreadQueue::post(again);
+    };
+    MainThreadQueue::post(again);
+    MainThreadQueue::drainUntilEmpty(4);
+    EXPECT_EQ(runs, 4);
+}
+
 TEST_F(QueueTest, AFailingTaskDoesNotStopTheOthers) {
     bool after = false;
     MainThreadQueue::post([] { throw std::runtime_error("boom"); });

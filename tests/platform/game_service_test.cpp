@@ -202,6 +202,27 @@ TEST_F(CloudFolder, SignInFailsWhenTheFolderCannotBeUsed) {
     EXPECT_FALSE(blocked.isSignedIn());
 }
 
+TEST_F(CloudFolder, AWriteStartedOnQuitIsWholeOnDiskAfterOneSettle) {
+    // The quit hook cannot wait for frames: it drains the chain (open, then commit) itself.
+    ASSERT_TRUE(signIn());
+    bool written = false;
+    svc.open(kName, [&](ServiceStatus s, SavedGame g) {
+        ASSERT_EQ(s, ServiceStatus::Success);
+        svc.commit(g, "quit save", {1s, "d"}, [&](ServiceStatus c, SavedGame) { written = c == ServiceStatus::Success; });
+    });
+    MainThreadQueue::drainUntilEmpty(8);
+    EXPECT_TRUE(written);
+
+    DesktopGameService nextRun(folder.string());
+    bool ok = false;
+    settle(done, [&] { nextRun.signIn([&](bool r) { ok = r; done = true; }); });
+    SavedGame g;
+    settle(done, [&] { nextRun.open(kName, [&](ServiceStatus, SavedGame h) { g = h; done = true; }); });
+    std::string bytes;
+    settle(done, [&] { nextRun.read(g, [&](ServiceStatus, std::string b) { bytes = b; done = true; }); });
+    EXPECT_EQ(bytes, "quit save");
+}
+
 TEST_F(CloudFolder, AKillAtAnyMomentLeavesTheLastCompletedWriteWhole) {
     // A child writes saves of about a real save's size in a loop and reports each completed
     // commit; it is killed at random moments. After every kill the folder must read back
