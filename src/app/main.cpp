@@ -87,8 +87,8 @@ int main(int argc, char** argv) {
             status = kExitFailure;
         }
     }
-    // Network threads end before the engine they report to.
-    platform::Services::reset();
+    // The quit hook runs inside the shutdown and may still save through the services.
     eng::Engine::shutdown();
+    platform::Services::reset();
     return status;
 }

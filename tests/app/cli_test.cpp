@@ -101,6 +101,12 @@ TEST_F(GameCli, HelpPrintsUsageAndExitsZero) {
     EXPECT_NE(r.output.find("--script FILE"), std::string::npos) << r.output;
 }
 
+TEST_F(GameCli, TheCloudFolderOptionIsTakenAndDocumented) {
+    const GameRun r = runGame(userArg() + " --cloud-dir " + shellQuote((dir / "synced").string()) + " --help");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("--cloud-dir DIR"), std::string::npos) << r.output;
+}
+
 TEST_F(GameCli, HeadlessScriptTakesAScreenshotBesideTheWorkingFolder) {
     if (!haveScenes()) GTEST_SKIP() << "no boot scene in " << KM_DATA_DIR;
     writeScript("boot.txt", "wait 0.5\nscreenshot shots/boot.png\n");
