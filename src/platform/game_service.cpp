@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -263,6 +265,46 @@ bool FakeGameService::fails(Op op) {
     ++calls[op];
     if (failures[op] <= 0) return false;
     --failures[op];
+    return true;
+}
+
+bool FakeGameService::applyPlan(const std::string& plan, std::string* error) {
+    static const char* const kOpNames[kOps] = {"signin", "open", "read", "commit"};
+    FakeGameService next = *this;
+    std::istringstream words(plan);
+    std::string w;
+    while (words >> w) {
+        if (w == "signed-in") {
+            next.signedIn = true;
+            continue;
+        }
+        const size_t eq = w.find('=');
+        const std::string key = w.substr(0, eq);
+        int n = -1;
+        if (eq != std::string::npos) {
+            const char* b = w.data() + eq + 1;
+            const char* e = w.data() + w.size();
+            const auto r = std::from_chars(b, e, n);
+            if (r.ec != std::errc() || r.ptr != e || b == e || n > 10000) n = -1;
+        }
+        bool known = false;
+        for (int op = 0; op < kOps && n >= 0 && !known; ++op) {
+            int* slot = key == std::string("fail-") + kOpNames[op]    ? &next.failures[op]
+                        : key == std::string("delay-") + kOpNames[op] ? &next.delayFrames[op]
+                                                                       : nullptr;
+            if (slot) {
+                *slot = n;
+                known = true;
+            }
+        }
+        if (!known) {
+            if (error) *error = "\"" + w + "\" is not part of a service plan";
+            return false;
+        }
+    }
+    signedIn = next.signedIn;
+    failures = next.failures;
+    delayFrames = next.delayFrames;
     return true;
 }
 

@@ -130,6 +130,12 @@ public:
     std::vector<Written> commits;  // successful commits, in order
     std::set<uint64_t> openHandles;
 
+    // Sets the plan from words, for the headless runner: "signed-in", "fail-signin=N",
+    // "fail-open=N", "fail-read=N", "fail-commit=N", "delay-signin=F", "delay-open=F",
+    // "delay-read=F", "delay-commit=F" (N and F from 0 to 10000), separated by spaces. False,
+    // with the offending word in `error` and the plan unchanged, on anything else.
+    bool applyPlan(const std::string& plan, std::string* error = nullptr);
+
     void configure(const GameServiceConfig& c) override;
     void activate() override { ++activateCalls; }
     bool isSignedIn() const override { return signedIn; }

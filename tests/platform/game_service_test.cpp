@@ -356,6 +356,23 @@ TEST_F(FakeService, PlannedFailuresOfOpenReadAndCommitCountDown) {
     EXPECT_EQ(seen.back(), S::NotSignedIn);
 }
 
+TEST_F(FakeService, APlanInWordsSetsFailuresAndDelaysOrIsRefusedWhole) {
+    std::string error;
+    ASSERT_TRUE(svc.applyPlan("signed-in fail-signin=2 fail-commit=3 delay-open=4", &error)) << error;
+    EXPECT_TRUE(svc.signedIn);
+    EXPECT_EQ(svc.failures[FakeGameService::SignIn], 2);
+    EXPECT_EQ(svc.failures[FakeGameService::Commit], 3);
+    EXPECT_EQ(svc.delayFrames[FakeGameService::Open], 4);
+    EXPECT_EQ(svc.failures[FakeGameService::Read], 0);
+
+    for (const char* bad : {"fail-open=-1", "fail-open=", "fail-open=2x", "delay-nothing=1", "signedin", "fail-read=99999"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(svc.applyPlan(std::string("fail-read=5 ") + bad, &error));
+        EXPECT_NE(error.find(bad), std::string::npos) << error;
+        EXPECT_EQ(svc.failures[FakeGameService::Read], 0);  // nothing of a refused plan is kept
+    }
+}
+
 // --- adverts and the store page ---------------------------------------------------------------
 
 TEST(Adverts, TheDesktopHasNoneAndTheFakeReportsItsResult) {
