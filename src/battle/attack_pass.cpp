@@ -113,7 +113,7 @@ void CoreSystem::AttackPass() {
 
         // Target upkeep: a monster is kept while it lives and stays in range; a building only
         // until something better comes along.
-        eng::Object*& target = tank.tanktarget;
+        eng::ObjectRef& target = tank.tanktarget;
         if (target) {
             const Monster* m = target->get<Monster>();
             if (!target->activeSelf() || !m || m->GetGhost()) target = nullptr;
@@ -171,7 +171,7 @@ void CoreSystem::AttackPass() {
                 beamobj = missile;
                 pm->SetLaserSize(0);
                 missile->setActive(true);
-                pm->LaserStart(tankobj, muzzle, target, t, 0, kind, tank.modelname, aimang, tank.frange, damage);
+                pm->LaserStart(tankobj, muzzle, target.get(), t, 0, kind, tank.modelname, aimang, tank.frange, damage);
             } else if (beamobj->activeSelf()) {
                 if (PlayerMissile* b = beamobj->get<PlayerMissile>()) b->AttackLaser();
             } else {
@@ -183,7 +183,7 @@ void CoreSystem::AttackPass() {
         } else {
             missile->setActive(true);
             pm->MissileFire(kind, muzzle, aimang, damage, 0, beam, 0, tank.modelname, tank.frange,
-                            tankobj->localPosition(), t * 100, target);
+                            tankobj->localPosition(), t * 100, target.get());
         }
         nextattack[i] = tank.attime;
     }
@@ -271,7 +271,7 @@ eng::Routine CoreSystem::ShootMissileTarget(int btank) {
     CoreSystem* cs = SharedSystem();
     if (!cs || btank < 0 || btank >= kBattleTanks) co_return;
     const int shot = cs->shootagain;
-    eng::Object* target = shot >= 0 && shot < kSalvoShots ? cs->mtarget[static_cast<size_t>(shot)] : nullptr;
+    eng::Object* target = shot >= 0 && shot < kSalvoShots ? cs->mtarget[static_cast<size_t>(shot)].get() : nullptr;
     if (target) {
         eng::logInfo("%d %s", shot, target->name().c_str());
         const int mi = cs->CheckPlayerMissile();

@@ -75,6 +75,7 @@ class CoreSystem : public eng::Component<CoreSystem>,
                    public PathFinding {
 public:
     static constexpr const char* kType = "CoreSystem";
+    static constexpr bool kCloneable = false;  // one controller: a cloned object goes without it
     static constexpr const char* kRootName = "전체오브젝트";
     static constexpr const char* kTankTemplate = "플레이캐릭터1";
     static constexpr const char* kTankName = "플레이캐릭터";  // + battle slot 1..5
@@ -134,14 +135,14 @@ public:
     bool canmove = false;               // the drag marker stands on an allowed place
     bool stopmove = false;              // it touches a blocked area: the route is straight
     int selectplayerskill = 0;          // the support skill being aimed, 0 none
-    eng::Object* targetting = nullptr;  // the enemy picked as priority target
+    eng::ObjectRef targetting;  // the enemy picked as priority target
 
     // --- touch bridge (ButtonHandler writes, MenuManager reads) -------------------------------
     float onbutton = 0;  // seconds left of the press window
     // Null until the first bridge event: null never matches a name, "" is "nothing pending".
     std::optional<std::string> clickobjname;
     std::optional<std::string> btdownobjname;
-    eng::Object* selectobject = nullptr;  // widget of the last press or tap
+    eng::ObjectRef selectobject;  // widget of the last press or tap
     eng::Vec2 mapsize{};                  // size of the current stage map
 
     std::shared_ptr<Sound> sound;  // none until the sound holders are made
@@ -325,8 +326,8 @@ public:
 
     // --- attack pass and target choice (battle/attack_pass.cpp) --------------------------
     float artimer = 0;                       // attack-timer step of the slot being visited
-    std::array<eng::Object*, 5> ttarget{};   // [4]: best candidate of the last search
-    std::array<eng::Object*, 10> mtarget{};  // the salvo's targets, [0..4]
+    std::array<eng::ObjectRef, 5> ttarget{};   // [4]: best candidate of the last search
+    std::array<eng::ObjectRef, 10> mtarget{};  // the salvo's targets, [0..4]
     int shootagain = 0;                       // salvo shot in progress, 0..4
     // Once per attack step: heal, attack timers, target upkeep, aim and fire for slots 0..4.
     void AttackPass();

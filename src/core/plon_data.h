@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/constants.h"
+#include "engine/handle.h"
 #include "engine/math.h"
 
 namespace eng {
@@ -79,7 +80,7 @@ struct PlonData {
     int pay = 0;
     float updamage = 0;
     float upspeed = 0;
-    eng::Object* tanktarget = nullptr;
+    eng::ObjectRef tanktarget;  // null once that enemy has left the field
     float targetsize = 0;
     float attime = 0;
     float fullalglespeed = 0;

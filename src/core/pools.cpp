@@ -25,7 +25,7 @@ int ObjectPools::CheckPlayerMissile(std::span<const int> mi, int j, int k) const
     for (size_t i = 0; i < playermissile.size(); ++i) {
         const eng::Object* o = playermissile[i];
         const int index = static_cast<int>(i);
-        if (o && o != beamobj && !o->activeSelf() && index != a && index != b) return index;
+        if (o && o != beamobj.get() && !o->activeSelf() && index != a && index != b) return index;
     }
     return -1;
 }
@@ -89,8 +89,10 @@ std::vector<eng::Object*> MakePool(const PoolPlan& plan, Placement where, eng::O
     pool.reserve(static_cast<size_t>(plan.size));
     for (int i = 0; i < plan.size; ++i) {
         std::unique_ptr<eng::Object> copy = templ->cloneTree();
-        // Parked before it joins the scene, so it first wakes when a battle takes it.
+        // Parked before it joins the scene, so it first wakes when a battle takes it. Each time
+        // it is given back, handles to it from that turn go null.
         copy->setActive(false);
+        copy->setPooled(true);
         copy->setLocalScale({1, 1, 1});
         eng::Object* placed = nullptr;
         switch (where) {

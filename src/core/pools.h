@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/handle.h"
 #include "engine/object.h"
 
 namespace eng {
@@ -57,7 +58,7 @@ struct ObjectPools {
     std::vector<eng::Object*> playerskill;
     std::vector<eng::Object*> monsterskill;
     // The player missile serving as the continuous beam: never handed out as a missile.
-    eng::Object* beamobj = nullptr;
+    eng::ObjectRef beamobj;
 
     eng::Text* gt_thp = nullptr;   // in-battle tank panel: HP
     eng::Text* gt_tlv = nullptr;   // level
@@ -75,7 +76,7 @@ struct ObjectPools {
     int CheckEnemyhit() const { return FirstInactive(enemyhit); }
     int CheckEnemydeath() const { return FirstInactive(enemydeath); }
     // Never the beam object, even while it is inactive.
-    int CheckPlayerMissile() const { return FirstInactive(playermissile, beamobj); }
+    int CheckPlayerMissile() const { return FirstInactive(playermissile, beamobj.get()); }
     // As above, and neither mi[j] nor mi[k]: three different missiles for one shot. An index
     // j or k outside mi excludes nothing.
     int CheckPlayerMissile(std::span<const int> mi, int j, int k) const;

@@ -100,6 +100,9 @@ public:
     // After an object tree is cloned, references into the source tree can be moved to the copy.
     virtual void remapClone(const class CloneMap& map) {}
     virtual std::unique_ptr<Behaviour> clone() const = 0;
+    // False for a behaviour that must stay one of its kind (the game's controller): cloning an
+    // object leaves it out of the copy, with a warning.
+    virtual bool cloneable() const { return true; }
     virtual const char* typeName() const = 0;
 
     // Is this behaviour of the Component class whose tag this is (or derived from it)? Lets
@@ -146,7 +149,8 @@ constexpr bool kOwnExit =
     !requires { requires std::is_same_v<decltype(&D::OnContactExit), void (Behaviour::*)(Collider&)>; };
 }  // namespace detail
 
-// CRTP helper: gives a behaviour its clone and type name. `static constexpr const char* kType`.
+// CRTP helper: gives a behaviour its clone and type name. `static constexpr const char* kType`;
+// `static constexpr bool kCloneable = false` keeps it out of clones (its copy is never made).
 // It also tags the class, so Object::get<Derived> is a compare along the Component chain.
 template <class Derived, class Base = Behaviour>
 class Component : public Base {
@@ -155,8 +159,10 @@ public:
     using ComponentSelf = Derived;
     static const void* componentTag() { return &tag_; }
     std::unique_ptr<Behaviour> clone() const override {
-        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+        if constexpr (mayClone()) return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+        else return nullptr;
     }
+    bool cloneable() const override { return mayClone() && Base::cloneable(); }
     const char* typeName() const override { return Derived::kType; }
     bool hasComponentTag(const void* tag) const override { return tag == &tag_ || Base::hasComponentTag(tag); }
     uint8_t implementedHooks() const override {
@@ -167,6 +173,10 @@ public:
     }
 
 private:
+    static constexpr bool mayClone() {
+        if constexpr (requires { Derived::kCloneable; }) return static_cast<bool>(Derived::kCloneable);
+        else return true;
+    }
     static inline char tag_ = 0;  // its address is the tag (writable, so never merged with another)
 };
 

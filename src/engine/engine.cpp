@@ -25,7 +25,7 @@ struct EngineState {
     EngineConfig cfg;
     std::string userDir;
     SceneManager* scenes = nullptr;
-    std::function<void(Scene&)> physics;
+    SceneStepFn physics = nullptr;
     int targetFps = 60;
     int vsync = 1;
 };
@@ -100,7 +100,7 @@ const EngineConfig& Engine::config() { return g.cfg; }
 const std::string& Engine::userDir() { return g.userDir; }
 SceneManager& Engine::scenes() { return *g.scenes; }
 Scene* Engine::scene() { return g.scenes ? g.scenes->current() : nullptr; }
-void Engine::setPhysicsStep(std::function<void(Scene&)> step) { g.physics = std::move(step); }
+void Engine::setPhysicsStep(SceneStepFn step) { g.physics = step; }
 void Engine::requestQuit() { g.quit = true; }
 bool Engine::quitRequested() { return g.quit; }
 void Engine::setTargetFrameRate(int fps) { g.targetFps = fps; }
@@ -115,28 +115,28 @@ void Engine::setNeverSleep(bool on) {
     else SDL_EnableScreenSaver();
 }
 
+void stepScene(Scene& s, const SceneStep& how) {
+    // Laid out before OnBegin reads a widget, and again for the pointer events when an
+    // OnBegin ran (layout is idempotent: with no hook in between the pass would change nothing).
+    layoutUI(s, how.screen);
+    if (s.runBegins()) layoutUI(s, how.screen);
+    Input::dispatch(s);
+    MainThreadQueue::drain();
+    s.runTicks();
+    s.runRoutines();
+    if (how.collide) how.collide(s);
+    s.runRemovals();
+    layoutUI(s, how.screen);
+}
+
 void Engine::frame() {
     Time::beginFrame();
     g.scenes->advance();
     // A scene loaded by a hook during the frame is put in place once the frame is over, so
     // nothing below walks a scene that was freed under it.
     g.scenes->setInFrame(true);
-    Scene* s = g.scenes->current();
-    if (s) {
-        // Laid out before OnBegin reads a widget, and again for the pointer events when an
-        // OnBegin ran (layout is idempotent: with no hook in between the pass would change nothing).
-        layoutUI(*s, Renderer::screenSize());
-        if (s->runBegins()) layoutUI(*s, Renderer::screenSize());
-        Input::dispatch(*s);
-    }
-    MainThreadQueue::drain();
-    if (s) {
-        s->runTicks();
-        s->runRoutines();
-        if (g.physics) g.physics(*s);
-        s->runRemovals();
-        layoutUI(*s, Renderer::screenSize());
-    }
+    if (Scene* s = g.scenes->current()) stepScene(*s, {.screen = Renderer::screenSize(), .collide = g.physics});
+    else MainThreadQueue::drain();
     g.scenes->setInFrame(false);
     Prefs::saveIfChanged();
 }

@@ -4,11 +4,28 @@
 #include <functional>
 #include <string>
 
+#include "engine/math.h"
 #include "engine/scene_manager.h"
 
 namespace eng {
 
 class Clock;
+class Scene;
+
+using SceneStepFn = void (*)(Scene&);
+
+// How stepScene runs: the screen the UI is laid out for ((0, 0): layout is left alone) and the
+// collision step (nullptr: none, as before Physics::install).
+struct SceneStep {
+    Vec2 screen{};
+    SceneStepFn collide = nullptr;
+};
+
+// One frame of a scene as Engine::frame runs it once the clock is read (Time::beginFrame) and
+// any scene switch is done: layout, OnBegin, layout, pointer events, work queued for the main
+// thread, Tick, routines, collision, removals, layout. Drawing and window events are not part
+// of it. Test harnesses step scenes with it, so they run the frame the game runs.
+void stepScene(Scene& scene, const SceneStep& how = {});
 
 struct EngineConfig {
     bool headless = false;
@@ -31,7 +48,7 @@ public:
     // collision, removals. Drawing is separate (present / screenshot).
     static void frame();
     // Hook for the collision step, run after the routines (installed by the collision module).
-    static void setPhysicsStep(std::function<void(Scene&)> step);
+    static void setPhysicsStep(SceneStepFn step);
     // Reads window events into the input queue; false once the window was closed.
     static bool pumpEvents();
     // Window loop: events, frame, present, then wait out the frame cap. Returns on quit.

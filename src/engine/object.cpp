@@ -8,9 +8,51 @@ namespace eng {
 
 Object::Object(std::string name) : name_(std::move(name)) {}
 
+namespace {
+// Handle slots: the object in each (nullptr once it is gone) and the slots free for reuse. Made
+// once and never freed, so objects destroyed during static teardown still find it. Objects
+// live on the main thread, like the rest of the scene.
+struct HandleSlots {
+    std::vector<Object*> at;
+    std::vector<uint32_t> free;
+};
+HandleSlots& handleSlots() {
+    static auto* slots = new HandleSlots;
+    return *slots;
+}
+}  // namespace
+
 Object::~Object() {
     children_.clear();
     behaviours_.clear();
+    if (slot_ != kNoSlot) {
+        HandleSlots& t = handleSlots();
+        t.at[slot_] = nullptr;
+        t.free.push_back(slot_);
+    }
+}
+
+uint32_t Object::handleSlot() const {
+    if (slot_ != kNoSlot) return slot_;
+    HandleSlots& t = handleSlots();
+    if (!t.free.empty()) {
+        slot_ = t.free.back();
+        t.free.pop_back();
+        t.at[slot_] = const_cast<Object*>(this);
+    } else {
+        slot_ = static_cast<uint32_t>(t.at.size());
+        t.at.push_back(const_cast<Object*>(this));
+    }
+    return slot_;
+}
+
+Object* Object::resolve(uint32_t slot, uint64_t serial, uint32_t life) {
+    const HandleSlots& t = handleSlots();
+    if (slot >= t.at.size()) return nullptr;
+    Object* o = t.at[slot];
+    // A reused slot holds another object: its serial tells it apart.
+    if (!o || o->serial_ != serial || o->life_ != life || o->doomed_) return nullptr;
+    return o;
 }
 
 std::string Object::path() const {
@@ -171,6 +213,8 @@ void Object::setActive(bool on) {
     // A subtree that holds nothing that ticks leaves the tick list as it is.
     if (scene_) scene_->touchLive(tickBelow_);
     propagateActivity(wasLive);
+    // Given back to its pool: the next taker starts a new life (its hide hooks still saw this one).
+    if (!on && pooled_) ++life_;
 }
 
 // Sends OnCreate/OnShow or OnHide to every behaviour in the subtree whose liveness changed.
@@ -296,6 +340,10 @@ std::unique_ptr<Object> copyTree(const Object& src, CloneMap& map) {
     dst->setActive(src.activeSelf());
     map.add(&src, dst.get());
     for (auto& b : src.behaviours()) {
+        if (!b->cloneable()) {
+            logWarn("clone of \"%s\": %s may not be cloned; the copy goes without it", src.path().c_str(), b->typeName());
+            continue;
+        }
         auto copy = b->clone();
         copy->setEnabled(b->enabled());
         dst->attach(std::move(copy));

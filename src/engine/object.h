@@ -35,6 +35,12 @@ public:
     // Never repeats within a run: tells an object apart from a later one built at the same
     // address (the pointer pipeline remembers objects across frames this way).
     uint64_t serial() const { return serial_; }
+    // Lives of an object (see engine/handle.h): a handle taken during one answers null in the
+    // next. A pooled object is given back by switching it off, and each switch-off ends a life;
+    // any other object has one life, until destroy().
+    uint32_t life() const { return life_; }
+    bool pooled() const { return pooled_; }
+    void setPooled(bool on) { pooled_ = on; }
 
     // --- hierarchy ----------------------------------------------------------------------------
     Object* parent() const { return parent_; }
@@ -141,6 +147,11 @@ public:
     void destroy();
     bool pendingDestroy() const { return doomed_; }
 
+    // For handles: the object in `slot` if it still is the one with `serial`, in life `life`
+    // and not destroyed; else nullptr. handleSlot() gives the object a slot on first use.
+    uint32_t handleSlot() const;
+    static Object* resolve(uint32_t slot, uint64_t serial, uint32_t life);
+
 private:
     friend class Scene;
     friend class Behaviour;
@@ -173,6 +184,10 @@ private:
     Vec3 localScale_{1, 1, 1};
     mutable Affine world_;
     uint64_t serial_ = nextSerial();
+    uint32_t life_ = 0;
+    bool pooled_ = false;
+    mutable uint32_t slot_ = kNoSlot;
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
     static uint64_t nextSerial() {
         static std::atomic<uint64_t> counter{0};
         return counter.fetch_add(1, std::memory_order_relaxed) + 1;
@@ -193,9 +208,14 @@ public:
         if (!b) return nullptr;
         auto it = map_.find(b->host());
         if (it == map_.end()) return b;
+        // The copy holds the source's cloneable behaviours, in order.
         const auto& src = b->host()->behaviours();
-        for (size_t i = 0; i < src.size(); ++i)
-            if (src[i].get() == b) return static_cast<T*>(it->second->behaviours()[i].get());
+        const auto& dst = it->second->behaviours();
+        size_t at = 0;
+        for (size_t i = 0; i < src.size(); ++i) {
+            if (src[i].get() == b) return src[i]->cloneable() && at < dst.size() ? static_cast<T*>(dst[at].get()) : nullptr;
+            if (src[i]->cloneable()) ++at;
+        }
         return b;
     }
 private:

@@ -31,11 +31,6 @@ void ButtonHandler::OnTap(const eng::PointerEvent&) {
     cs->btdownobjname = "";
 }
 
-void ButtonHandler::OnRemoved() {
-    // The dispatcher reads selectobject in later frames; it must not point at a freed widget.
-    if (CoreSystem* cs = CoreSystem::SharedSystem(); cs && cs->selectobject == host()) cs->selectobject = nullptr;
-}
-
 void ButtonHandler::SetDownState() { eng::VirtualInput::setButtonDown(Name); }
 void ButtonHandler::SetUpState() { eng::VirtualInput::setButtonUp(Name); }
 void ButtonHandler::SetAxisPositiveState() { eng::VirtualInput::setAxis(Name, 1); }

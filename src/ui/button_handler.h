@@ -16,7 +16,6 @@ public:
     std::string Name;
 
     void OnShow() override { rename(); }
-    void OnRemoved() override;
     // Bindable from the scene; the code itself never calls it.
     void rename();
 

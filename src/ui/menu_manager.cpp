@@ -84,7 +84,7 @@ void MenuManager::CheckMenu() {
     CoreSystem* cs = CoreSystem::SharedSystem();
     if (!cs) return;
     const bool down = eng::Input::pointerDownThisFrame();
-    const eng::Object* selected = cs->selectobject;
+    const eng::Object* selected = cs->selectobject.get();
 
     // 1. A support skill aimed at the field: any press but one on the skill buttons casts it.
     if (down && selected && selected->name() != "스킬사용1" && selected->name() != "스킬사용2" &&

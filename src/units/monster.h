@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/handle.h"
 #include "engine/math.h"
 
 namespace eng {
@@ -33,7 +34,7 @@ inline constexpr float kSkillPause = 0.3f;        // the stop before each skill 
 struct MonsterBattle {
     eng::Object* playingplayer = nullptr;  // player root: distance despawn is measured from it
     eng::Object* enemygroup = nullptr;     // "적묶음": one child per type name
-    eng::Object** targetting = nullptr;    // the enemy picked for the info panel
+    eng::ObjectRef* targetting = nullptr;  // the enemy picked for the info panel
     float readytime = 0;                   // pre-wave countdown; skills wait while it is > 0
     int diflevel = 0;
     int round = 1;                         // wave number, from 1

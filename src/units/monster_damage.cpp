@@ -157,8 +157,10 @@ void Monster::Damaged(float getdamage) {
         }
         PayRewards(*cs, *this);
     }
+    // Asked before it leaves: once back in its pool, no handle leads to it.
+    const bool picked = cs && cs->targetting == &self;
     ActiveFalse();
-    if (cs && cs->targetting == &self) {
+    if (picked) {
         cs->targetting = nullptr;
         InfoPanelState::CloseMonsterInfo(cs->Allobj);
     }
@@ -171,14 +173,9 @@ void Monster::MonsterHitKill() {
     ActiveFalse();
 }
 
-void Monster::LeaveField() {
-    eng::Object& self = object();
-    if (CoreSystem* cs = CoreSystem::SharedSystem())
-        for (eng::Object* o : cs->playermissile)
-            if (o && o->activeSelf())
-                if (auto* pm = o->get<PlayerMissile>(); pm && pm->g_target == &self) pm->g_target = nullptr;
-    self.setActive(false);
-}
+// Back to its pool: that ends the enemy's life, so every missile's and tank's handle to it
+// answers null from here on, as if each had dropped its target.
+void Monster::LeaveField() { object().setActive(false); }
 
 void Monster::ActiveFalse() {
     LeaveField();
@@ -192,7 +189,7 @@ void Monster::ActiveFalse() {
 void SelectPriorityTarget(CoreSystem& cs) {
     if (!cs.selectobject || cs.selectobject->name() != "적1") return;
     eng::Object* picked = cs.selectobject->parent();
-    if (eng::Object* old = cs.targetting) {
+    if (eng::Object* old = cs.targetting.get()) {
         if (eng::Object* mark = old->findChild("타겟팅")) mark->setActive(false);
         if (Monster* m = old->get<Monster>()) m->CloseRange();
         if (old == picked) {

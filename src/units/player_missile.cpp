@@ -118,7 +118,7 @@ void PlayerMissile::SetVelocity() {
 
 bool PlayerMissile::TurnToTarget(float maxstep) {
     eng::Object& self = object();
-    const eng::Vec3 p = self.localPosition(), t = FieldPos(*g_target);
+    const eng::Vec3 p = self.localPosition(), t = FieldPos(*g_target.get());
     eng::Vec2 v{t.x - p.x, t.y - p.y};
     const float len = v.length();
     if (len == 0) return false;  // no direction: the angle stays
@@ -540,7 +540,7 @@ void PlayerMissile::SetLine() {
     cs->LookPosition(&self, g_target->position(), -1, false, -1);
     if (eng::Object* shell = self.findChild("주무기"))
         if (eng::Object* light = self.findChild("주무기빛")) light->setPosition(shell->position() - eng::Vec3{5, -5, 0});
-    const float length = Distance2D(self.localPosition(), FieldPos(*g_target)) - rec->targetsize;
+    const float length = Distance2D(self.localPosition(), FieldPos(*g_target.get())) - rec->targetsize;
     SetLaserSize(length);
     if (mrange < length + kBeamMargin) EndBeam();
 }

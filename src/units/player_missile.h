@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/behaviour.h"
+#include "engine/handle.h"
 #include "engine/math.h"
 
 namespace eng {
@@ -71,8 +72,8 @@ public:
     float mrange = 0;
     eng::Vec3 shootpos{};
     int mineon = 0;  // bomb: 0 flying, 1 mine
-    eng::Object* g_target = nullptr;
-    eng::Object* g_prvtarget = nullptr;
+    eng::ObjectRef g_target;
+    eng::ObjectRef g_prvtarget;
     bool stopmissile = false;
     float RTimer = 0;        // scaled step since the last frame
     double RStartTime = 0;   // real clock at the last step
@@ -82,7 +83,7 @@ public:
     float lshootang = 0;
     eng::Vec2 addvec{};
     // --- beam state ---
-    eng::Object* beamobj = nullptr;
+    eng::ObjectRef beamobj;
     eng::Object* tank = nullptr;
     eng::Vec2 lmissilepos{};
     int lat = 0, lae = 0;

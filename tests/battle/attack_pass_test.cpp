@@ -28,6 +28,7 @@ protected:
         for (int k = 0; k < 6; ++k) {
             eng::Object* e = group->createChild("적" + std::to_string(k));
             e->setActive(false);
+            e->setPooled(true);  // as the enemy pool makes them
             e->add<Monster>();
             cs->enemy.push_back(e);
         }
@@ -275,6 +276,47 @@ TEST_F(AttackPassTest, BuildingGivesWayToAMonsterAndAMonsterIsKeptUntilItIsLost)
     E(0)->setActive(false);
     Pass();
     EXPECT_EQ(Rec().tanktarget, nullptr);
+}
+
+// The pool gives an enemy object to the next enemy once the last one left: aims taken at the
+// one that left must not carry over to the newcomer.
+TEST_F(AttackPassTest, AnEnemyObjectTakenAgainFromThePoolIsANewEnemyToEveryAim) {
+    cs->nextattack[0] = 100;
+    Enemy(1, {0, 250}, 500);
+    Pass();
+    Enemy(2, {0, 150}, 50);
+    Pass();
+    ASSERT_EQ(Rec().tanktarget, E(1)) << "a monster target is kept";
+    E(1)->setActive(false);   // killed: back to the pool
+    Enemy(1, {0, 250}, 500);  // the next spawn takes the same object
+    EXPECT_EQ(Rec().tanktarget, nullptr);
+    Pass();
+    EXPECT_EQ(Rec().tanktarget, E(2)) << "chosen afresh, not kept as if it were the old target";
+}
+
+TEST_F(AttackPassTest, ASalvoAndItsMissilesDropATargetThatWasGivenBackToThePool) {
+    Deploy(1, 템명::미사일T);
+    Enemy(2, {0, 150}, 300);
+    Enemy(4, {50, 100}, 100);
+    Pass();
+    Pass();
+    Step();
+    ASSERT_EQ(cs->mtarget[0], E(4));
+    ASSERT_EQ(cs->mtarget[1], E(2));
+    ASSERT_EQ(launched.size(), 1u);
+    PlayerMissile* first = launched[0]->get<PlayerMissile>();
+    ASSERT_EQ(first->g_target, E(4));
+
+    for (int k : {4, 2}) E(k)->setActive(false);  // both killed before the next shot
+    Enemy(4, {50, 100}, 100);                     // and their objects spawned again
+    Enemy(2, {0, 150}, 300);
+    EXPECT_EQ(first->g_target, nullptr) << "the missile in flight lost its target";
+    EXPECT_EQ(cs->mtarget[1], nullptr);
+    Step();
+    Step();
+    EXPECT_EQ(launched.size(), 1u) << "no shot at the newcomer in the old target's place";
+    EXPECT_FALSE(Logged("1 적2"));
+    EXPECT_EQ(cs->shootagain, 1) << "the salvo goes on to its next shot";
 }
 
 TEST_F(AttackPassTest, TappedEnemyOverridesTheChoiceOnlyWithinRange) {

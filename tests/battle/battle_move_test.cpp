@@ -7,6 +7,7 @@
 #include <string>
 
 #include "battle/battle_fixture.h"
+#include "engine/engine.h"
 #include "engine/audio.h"
 #include "engine/collider.h"
 #include "engine/input.h"
@@ -62,10 +63,7 @@ protected:
         return o;
     }
     // One battle frame: the controller's tick, then the collision step that moves the bodies.
-    void BattleFrame(double dt = 1.0 / 60) {
-        f.step(dt);
-        eng::Physics::step(f.scene);
-    }
+    void BattleFrame(double dt = 1.0 / 60) { f.step(dt); }
     void StartBattle() {
         cs->g_gameload = 1;
         cs->g_gamestart = 1;
@@ -257,12 +255,7 @@ protected:
     void PointerFrame() {
         f.clock.advance(1.0 / 60);
         eng::Time::beginFrame();
-        f.scene.runBegins();
-        eng::Input::dispatch(f.scene);
-        f.scene.runTicks();
-        f.scene.runRoutines();
-        eng::Physics::step(f.scene);
-        f.scene.runRemovals();
+        eng::stepScene(f.scene, {.collide = &eng::Physics::step});
     }
     // Holds tank 1 for 0.2 s, drags to `to` and lets go there.
     void DragTo(Vec2 to) {

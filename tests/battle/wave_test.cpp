@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle_fixture.h"
+#include "engine/engine.h"
 #include "engine/collider.h"
 #include "engine/physics.h"
 #include "engine/time.h"
@@ -101,11 +102,7 @@ protected:
     void Step(double dt) {
         f.clock.advance(dt);
         eng::Time::beginFrame();
-        f.scene.runBegins();
-        f.scene.runTicks();
-        f.scene.runRoutines();
-        eng::Physics::step(f.scene);
-        f.scene.runRemovals();
+        eng::stepScene(f.scene, {.collide = &eng::Physics::step});
         for (size_t i = 0; i < pool.size(); ++i) {
             if (seen[i] || !pool[i]->activeSelf()) continue;
             seen[i] = true;

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "core/core_system.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -114,10 +116,7 @@ public:
     void step(double dt = 1.0 / 60) {
         clock.advance(dt);
         eng::Time::beginFrame();
-        scene.runBegins();
-        scene.runTicks();
-        scene.runRoutines();
-        scene.runRemovals();
+        eng::stepScene(scene, {.collide = &eng::Physics::step});
     }
     void seconds(double s) {
         const int n = static_cast<int>(s * 60 + 0.5);

@@ -80,6 +80,7 @@ TEST_F(Pools, EachPoolIsFilledOnceParkedUnderItsGroup) {
             EXPECT_FALSE(o->activeSelf());
             EXPECT_EQ(o->localScale(), eng::Vec3(1, 1, 1));
             EXPECT_NE(o->findChild("그림"), nullptr) << "the whole template is copied";
+            EXPECT_TRUE(o->pooled()) << "given back by switching off: handles to it end there";
         }
     }
     EXPECT_EQ(made, 821u);

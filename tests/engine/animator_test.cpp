@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/animator.h"
 #include "engine/object.h"
 #include "engine/resources.h"
@@ -74,10 +75,7 @@ protected:
     void step(double dt) {
         clock.advance(dt);
         Time::beginFrame();
-        scene.runBegins();
-        scene.runTicks();
-        scene.runRoutines();
-        scene.runRemovals();
+        eng::stepScene(scene);
     }
     static std::string shown(Object* o) { return o->get<Image>()->sprite; }
 };

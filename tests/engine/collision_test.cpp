@@ -77,11 +77,7 @@ protected:
         log.clear();
         clock.advance(1.0 / 60);
         Time::beginFrame();
-        scene.runBegins();
-        scene.runTicks();
-        scene.runRoutines();
-        Physics::step(scene);
-        scene.runRemovals();
+        eng::stepScene(scene, {.collide = &eng::Physics::step});
         return log;
     }
 };

@@ -104,11 +104,7 @@ TEST(FrameLists, HooksAddedBelowAComponentWithoutThemAreStillCalled) {
             log.clear();
             clock.advance(1.0 / 60);
             Time::beginFrame();
-            scene.runBegins();
-            scene.runTicks();
-            scene.runRoutines();
-            Physics::step(scene);
-            scene.runRemovals();
+            eng::stepScene(scene, {.collide = &eng::Physics::step});
         }
         EXPECT_EQ(log, (Log{"A tick", "B tick", "A stay B", "B stay A"}));
         scene.clear();
@@ -226,6 +222,7 @@ TEST(FrameLists, TickAndRoutineOrderFollowEveryChangeToTheTree) {
                         break;
                 }
             }
+            // The frame's parts one by one (not stepScene): each part's hooks are checked on their own.
             clock.advance(1.0 / 60);
             Time::beginFrame();
             scene.runBegins();
@@ -273,10 +270,7 @@ TEST(FrameLists, ABehaviourHiddenOrDestroyedByAnEarlierTickIsSkippedThatFrame) {
             log.clear();
             clock.advance(1.0 / 60);
             Time::beginFrame();
-            scene.runBegins();
-            scene.runTicks();
-            scene.runRoutines();
-            scene.runRemovals();
+            eng::stepScene(scene);
             return log;
         };
         frame();
@@ -675,6 +669,8 @@ TEST(FrameLists, ContactsFollowACrowdThatComesAndGoes) {
             for (const auto& p : now) (prev.count(p) ? stayed : entered).insert(p);
             both(want, "enter", entered);
             both(want, "stay", stayed);
+            // The frame by parts (not stepScene): the bodies destroyed are forgotten between the
+            // collision step and the removals, while their objects still exist.
             clock.advance(1.0 / 60);
             Time::beginFrame();
             scene.runBegins();

@@ -92,16 +92,11 @@ protected:
         return o->get<RectTransform>()->screenRect().center();
     }
 
-    // One engine frame, as Engine::frame runs the parts that matter here.
+    // One engine frame on a screen of kScreen.
     void frame() {
         clock.advance(1.0 / 60);
         Time::beginFrame();
-        layoutUI(scene, kScreen);
-        scene.runBegins();
-        layoutUI(scene, kScreen);
-        Input::dispatch(scene);
-        scene.runTicks();
-        scene.runRemovals();
+        stepScene(scene, {.screen = kScreen});
     }
 
     ManualClock clock;

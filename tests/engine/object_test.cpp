@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/time.h"
@@ -34,10 +35,7 @@ struct Frame {
     void step() {
         clock.advance(1.0 / 60);
         Time::beginFrame();
-        scene.runBegins();
-        scene.runTicks();
-        scene.runRoutines();
-        scene.runRemovals();
+        eng::stepScene(scene);
     }
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/time.h"
@@ -19,10 +20,7 @@ struct Frame {
     void step(double dt = 1.0 / 60) {
         clock.advance(dt);
         Time::beginFrame();
-        scene.runBegins();
-        scene.runTicks();
-        scene.runRoutines();
-        scene.runRemovals();
+        eng::stepScene(scene);
     }
     void seconds(double s) { for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) step(); }
 };

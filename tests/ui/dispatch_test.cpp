@@ -10,6 +10,7 @@
 
 #include "core/core_system.h"
 #include "core/game_fixture.h"
+#include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/ui.h"
 #include "ui/button_handler.h"
@@ -97,11 +98,7 @@ struct Pass : ::testing::Test {
     void frame() {
         f.clock.advance(1.0 / 60);
         eng::Time::beginFrame();
-        f.scene.runBegins();
-        eng::Input::dispatch(f.scene);
-        f.scene.runTicks();
-        f.scene.runRoutines();
-        f.scene.runRemovals();
+        eng::stepScene(f.scene);
     }
     eng::Object* tank(int n) { return player->findChild("플레이캐릭터" + std::to_string(n)); }
     ButtonHandler* bridge(const std::string& root) { return f.scene.findRoot(root)->get<ButtonHandler>(); }

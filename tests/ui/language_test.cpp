@@ -96,10 +96,7 @@ struct Frames {
     void step() {
         clock.advance(1.0 / 60);
         eng::Time::beginFrame();
-        scene.runBegins();
-        scene.runTicks();
-        scene.runRoutines();
-        scene.runRemovals();
+        eng::stepScene(scene);
     }
     LangHost* host() { return scene.createRoot("GameSystem")->add<LangHost>(); }
     eng::Text* text(eng::Object* parent, const std::string& name, const std::string& s) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/animator.h"
 #include "engine/object.h"
 #include "engine/scene.h"
@@ -85,10 +86,7 @@ struct Frames {
     void step(double dt = 1.0 / 60) {
         clock.advance(dt);
         eng::Time::beginFrame();
-        scene.runBegins();
-        scene.runTicks();
-        scene.runRoutines();
-        scene.runRemovals();
+        eng::stepScene(scene);
     }
     // Frames of 1/100 s until `seconds` of real time have passed.
     void run(double seconds) {

@@ -13,6 +13,7 @@
 #include "core/core_system.h"
 #include "core/game_components.h"
 #include "core/game_fixture.h"
+#include "engine/engine.h"
 #include "engine/animator.h"
 #include "engine/audio.h"
 #include "engine/collider.h"
@@ -106,11 +107,7 @@ protected:
     void frame(float dt = kStep) {
         f.clock.advance(dt);
         eng::Time::beginFrame();
-        f.scene.runBegins();
-        f.scene.runTicks();
-        f.scene.runRoutines();
-        eng::Physics::step(f.scene);
-        f.scene.runRemovals();
+        eng::stepScene(f.scene, {.collide = &eng::Physics::step});
     }
     void frames(int n, float dt = kStep) {
         for (int i = 0; i < n; ++i) frame(dt);
@@ -122,6 +119,7 @@ protected:
         EXPECT_NE(tpl, nullptr);
         eng::Object* m = tpl->cloneInto(shots);
         m->setActive(false);
+        m->setPooled(true);
         cs->playermissile.push_back(m);
         return *m->get<game::PlayerMissile>();
     }
@@ -140,6 +138,7 @@ protected:
         m->armor = armor;
         m->monstersize = size;
         m->monsterhp = m->monsterfullhp = 1000;
+        e->setPooled(true);  // as the enemy pool makes them
         cs->enemy.push_back(e);
         return *m;
     }

@@ -76,6 +76,7 @@ protected:
             e->createChild("적1")->add<eng::SpriteRenderer>()->size = {60, 60};
             e->createChild("타겟팅")->setActive(false);
             e->createChild("사거리")->add<eng::SpriteRenderer>();
+            e->setPooled(true);  // as the enemy pool makes them
             cs->enemy.push_back(e);
         }
         eng::Object* corpses = field->createChild("적시체묶음");
@@ -403,7 +404,12 @@ TEST_F(Hits, RemovalReleasesOnlyTheMissilesAimedAtTheEnemy) {
     m.ActiveFalse();
     EXPECT_EQ(missile(0)->g_target, nullptr);
     EXPECT_EQ(missile(1)->g_target, &other.object());
-    EXPECT_EQ(missile(2)->g_target, &m.object());
+    EXPECT_EQ(missile(2)->g_target, nullptr) << "nor does a parked one lead to it";
+
+    // The next enemy the pool gives that object to is nobody's target yet.
+    m.object().setActive(true);
+    EXPECT_EQ(missile(0)->g_target, nullptr);
+    EXPECT_EQ(missile(2)->g_target, nullptr);
 
     // Straying too far from the player removes the same way.
     battle.playingplayer = f.scene.createRoot("플레이어");

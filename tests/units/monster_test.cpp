@@ -31,7 +31,7 @@ protected:
     eng::ManualClock clock;
     eng::Scene scene{"monster"};
     eng::Object* player = nullptr;
-    eng::Object* selected = nullptr;
+    eng::ObjectRef selected;
     std::vector<eng::Object*> pool;
     MonsterData table;
     MonsterBattle battle;
@@ -105,6 +105,8 @@ protected:
         EXPECT_NE(m, nullptr);
         return *m;
     }
+    // The engine's frame with the controller's enemy step put in by hand after the ticks, where
+    // the controller runs it: this harness has no controller.
     void frame(float dt = kFrame) {
         clock.advance(dt);
         eng::Time::beginFrame();
@@ -352,7 +354,7 @@ TEST_F(MonsterField, DistanceDespawnTakesOnlyStrayMonsters) {
         selected = &m.object();
         frame();
         EXPECT_EQ(m.object().activeSelf(), c.stays);
-        EXPECT_EQ(selected != nullptr, c.stays);
+        EXPECT_EQ(selected.get() != nullptr, c.stays);
         EXPECT_EQ(m.monsterhp, m.monsterfullhp);  // leaving is never a kill
     }
 }

@@ -169,7 +169,6 @@ TEST_F(Side, TheCollisionStepCarriesAMonsterIntoTheBase) {
     EXPECT_EQ(cs->g_playerhp, 20);
     m.object().setPosition({40, 0, 0});
     f.step();
-    eng::Physics::step(f.scene);
     EXPECT_EQ(cs->g_playerhp, 19);
     EXPECT_FALSE(m.object().activeSelf());
 }
