@@ -57,8 +57,9 @@ struct ObjectPools {
     std::vector<eng::Object*> playereffect;
     std::vector<eng::Object*> playerskill;
     std::vector<eng::Object*> monsterskill;
-    // The player missile serving as the continuous beam: never handed out as a missile.
-    eng::ObjectRef beamobj;
+    // The player missile serving as the continuous beam: never handed out as a missile, so
+    // switching it off does not give it back (the handle spans its lives).
+    eng::HeldObjectRef beamobj;
 
     eng::Text* gt_thp = nullptr;   // in-battle tank panel: HP
     eng::Text* gt_tlv = nullptr;   // level

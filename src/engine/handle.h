@@ -6,6 +6,8 @@
 //     switched off, i.e. given back to its pool, so whoever takes it next is not followed by
 //     handles from before;
 //   - it was never set or was reset.
+// A Handle<T, true> spans lives: for an object held out of its pool while it is switched off
+// (the beam's missile), null only once destroyed.
 // A copy of an object (clone) is another object: a handle to the source never leads to it.
 // A handle to a behaviour lives and dies with the behaviour's object.
 // Handles compare by what they lead to now: two handles whose objects are gone are equal, like
@@ -18,7 +20,7 @@
 
 namespace eng {
 
-template <class T>
+template <class T, bool kAcrossLives = false>
 class Handle {
     static_assert(std::is_same_v<T, Object> || std::is_base_of_v<Behaviour, T>, "a handle leads to an object or a behaviour");
 
@@ -38,7 +40,7 @@ public:
 
     T* get() const {
         if (!ptr_) return nullptr;
-        return Object::resolve(slot_, serial_, life_) ? ptr_ : nullptr;
+        return Object::resolve(slot_, serial_, kAcrossLives ? Object::kAnyLife : life_) ? ptr_ : nullptr;
     }
     explicit operator bool() const { return get() != nullptr; }
     // For use after a check: no handle is dereferenced blind.
@@ -71,5 +73,6 @@ private:
 };
 
 using ObjectRef = Handle<Object>;
+using HeldObjectRef = Handle<Object, true>;
 
 }  // namespace eng

@@ -51,7 +51,7 @@ Object* Object::resolve(uint32_t slot, uint64_t serial, uint32_t life) {
     if (slot >= t.at.size()) return nullptr;
     Object* o = t.at[slot];
     // A reused slot holds another object: its serial tells it apart.
-    if (!o || o->serial_ != serial || o->life_ != life || o->doomed_) return nullptr;
+    if (!o || o->serial_ != serial || (life != kAnyLife && o->life_ != life) || o->doomed_) return nullptr;
     return o;
 }
 
@@ -214,7 +214,7 @@ void Object::setActive(bool on) {
     if (scene_) scene_->touchLive(tickBelow_);
     propagateActivity(wasLive);
     // Given back to its pool: the next taker starts a new life (its hide hooks still saw this one).
-    if (!on && pooled_) ++life_;
+    if (!on && pooled_ && ++life_ == kAnyLife) life_ = 0;
 }
 
 // Sends OnCreate/OnShow or OnHide to every behaviour in the subtree whose liveness changed.

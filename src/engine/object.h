@@ -151,6 +151,7 @@ public:
     // and not destroyed; else nullptr. handleSlot() gives the object a slot on first use.
     uint32_t handleSlot() const;
     static Object* resolve(uint32_t slot, uint64_t serial, uint32_t life);
+    static constexpr uint32_t kAnyLife = UINT32_MAX;
 
 private:
     friend class Scene;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/core_system.h"
+#include "support/log_capture.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/input.h"
@@ -25,22 +26,7 @@
 namespace gametest {
 
 // Log lines seen while alive; stderr stays quiet.
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        eng::setLogQuiet(true);
-        eng::setLogSink([this](eng::LogLevel, const std::string& s) { lines.push_back(s); });
-    }
-    ~LogCapture() {
-        eng::setLogSink({});
-        eng::setLogQuiet(false);
-    }
-    bool contains(const std::string& part) const {
-        for (auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-};
+using LogCapture = ::LogLines;
 
 // Creates every missing object along a " / " path below `from`; answers the last one.
 inline eng::Object* MakePath(eng::Object* from, const std::string& path) {

@@ -13,6 +13,7 @@
 
 #include "engine/audio.h"
 #include "engine/log.h"
+#include "support/log_capture.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/scene_file.h"
@@ -83,7 +84,8 @@ class AudioTest : public ::testing::Test {
 protected:
     fs::path dir;
     std::string oldDataDir;
-    std::vector<std::string> log;
+    LogLines logs;  // quiet, and every line kept
+    std::vector<std::string>& log = logs.lines;
     ManualClock clock;
 
     void SetUp() override {
@@ -97,14 +99,10 @@ protected:
         oldDataDir = Resources::dataDir();
         Resources::setDataDir(dir.string());
         Time::reset(&clock);
-        setLogQuiet(true);
-        setLogSink([this](LogLevel, const std::string& line) { log.push_back(line); });
         Audio::init(true);
     }
     void TearDown() override {
         Audio::shutdown();
-        setLogSink({});
-        setLogQuiet(false);
         Time::reset(nullptr);
         Resources::setDataDir(oldDataDir);
         std::error_code ec;

@@ -103,6 +103,7 @@ TEST_F(Handles, APooledObjectGivenBackAndTakenAgainIsANewLife) {
 
     ObjectRef first = enemy;
     Handle<Body> firstBody = enemy->add<Body>();
+    HeldObjectRef held = enemy;  // kept out of the pool across its switch-offs
     enemy->setActive(false);  // given back
     EXPECT_EQ(first.get(), nullptr);
     EXPECT_EQ(firstBody.get(), nullptr);
@@ -111,6 +112,7 @@ TEST_F(Handles, APooledObjectGivenBackAndTakenAgainIsANewLife) {
     EXPECT_EQ(firstBody.get(), nullptr);
     ObjectRef second = enemy;
     EXPECT_EQ(second.get(), enemy);
+    EXPECT_EQ(held.get(), enemy);
     // Handles compare by what they lead to now: a stale one is not the object's new life.
     EXPECT_FALSE(first == enemy);
     EXPECT_FALSE(first == second);
@@ -121,6 +123,9 @@ TEST_F(Handles, APooledObjectGivenBackAndTakenAgainIsANewLife) {
     group->setActive(false);
     group->setActive(true);
     EXPECT_EQ(second.get(), enemy);
+
+    enemy->destroy();
+    EXPECT_EQ(held.get(), nullptr) << "across lives, but not past its end";
 }
 
 TEST_F(Handles, ACloneHasItsOwnIdentityAndNoBehaviourThatRefusesCopies) {

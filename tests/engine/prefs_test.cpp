@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "support/log_capture.h"
 #include "engine/prefs.h"
 #include "engine/time.h"
 
@@ -39,7 +40,8 @@ std::set<std::string> filesIn(const fs::path& dir) {
 class PrefsTest : public ::testing::Test {
 protected:
     fs::path dir;
-    std::vector<std::string> log;
+    LogLines logs;  // quiet, and every line kept
+    std::vector<std::string>& log = logs.lines;
     ManualClock clock;
 
     void SetUp() override {
@@ -47,13 +49,9 @@ protected:
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir = tmpl;
         Time::reset(&clock);
-        setLogQuiet(true);
-        setLogSink([this](LogLevel, const std::string& line) { log.push_back(line); });
     }
     void TearDown() override {
         Prefs::close();
-        setLogSink({});
-        setLogQuiet(false);
         Time::reset(nullptr);
         std::error_code ec;
         fs::remove_all(dir, ec);

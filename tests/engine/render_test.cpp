@@ -12,6 +12,7 @@
 
 #include "engine/font.h"
 #include "engine/log.h"
+#include "support/log_capture.h"
 #include "engine/object.h"
 #include "engine/render.h"
 #include "engine/resources.h"
@@ -515,14 +516,12 @@ TEST_F(RenderTest, WidgetsUnderACanvasAreNotDrawnInTheWorld) {
 // --- sprites --------------------------------------------------------------------------------
 
 TEST_F(RenderTest, MissingSpriteDrawsAPlaceholderAndIsReportedOnce) {
-    std::vector<std::string> lines;
-    setLogSink([&](LogLevel, const std::string& l) { lines.push_back(l); });
-    setLogQuiet(true);
+    LogLines log;
+    const std::vector<std::string>& lines = log.lines;
     Object* c = canvas();
     fill(box(c, "ghost", {100, 100, 50, 50}), {1, 1, 1, 1})->sprite = "Imagekr/없는/그림";
     shoot();
     Shot s(shoot());
-    setLogQuiet(false);
     EXPECT_TRUE(near(s.at(125, 125), kMagenta));
     int mentions = 0;
     for (auto& l : lines) mentions += l.find("Imagekr/없는/그림") != std::string::npos;
@@ -530,9 +529,8 @@ TEST_F(RenderTest, MissingSpriteDrawsAPlaceholderAndIsReportedOnce) {
 }
 
 TEST_F(RenderTest, BrokenImageFilesAreReportedNotCrashedOn) {
-    std::vector<std::string> lines;
-    setLogSink([&](LogLevel, const std::string& l) { lines.push_back(l); });
-    setLogQuiet(true);
+    LogLines log;
+    const std::vector<std::string>& lines = log.lines;
     writeData("img/bad.svg", "this is not svg");
     writeData("img/bad2.png", "\x89PNG but truncated");
     writeData("img/bad3.svg", "<svg><rect width=");
@@ -543,7 +541,6 @@ TEST_F(RenderTest, BrokenImageFilesAreReportedNotCrashedOn) {
     fill(box(c, "c", {200, 0, 50, 50}), {1, 1, 1, 1})->sprite = "img/bad3";
     fill(box(c, "d", {300, 0, 50, 50}), {1, 1, 1, 1})->sprite = "img/empty";
     Shot s(shoot());
-    setLogQuiet(false);
     EXPECT_TRUE(near(s.at(25, 25), kMagenta));
     EXPECT_TRUE(near(s.at(125, 25), kMagenta));
     EXPECT_TRUE(near(s.at(225, 25), kMagenta));
@@ -675,9 +672,8 @@ TEST_F(RenderTest, TextIsRasterisedAtTheScreenSize) {
 }
 
 TEST_F(RenderTest, MissingFontDrawsNothingAndSaysWhichFont) {
-    std::vector<std::string> lines;
-    setLogSink([&](LogLevel, const std::string& l) { lines.push_back(l); });
-    setLogQuiet(true);
+    LogLines log;
+    const std::vector<std::string>& lines = log.lines;
     Object* c = canvas();
     auto* t = box(c, "label", {0, 0, 400, 300})->add<Text>();
     t->text = "보이지 않음";
@@ -685,7 +681,6 @@ TEST_F(RenderTest, MissingFontDrawsNothingAndSaysWhichFont) {
     Shot s(shoot());
     shoot();
     EXPECT_EQ(t->preferredWidth(), 0);
-    setLogQuiet(false);
     EXPECT_EQ(s.brightBox().w, 0);
     int mentions = 0;
     for (auto& l : lines) mentions += l.find("NoSuchFace") != std::string::npos;
