@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "core/core_system.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/render.h"
+#include "engine/scene.h"
 #include "engine/time.h"
 #include "units/monster.h"
 
@@ -156,3 +159,56 @@ void BM_BattleFrameFullFight(benchmark::State& state) { Run(state, &Battle::Fram
 BENCHMARK(BM_BattleFrameFullFight)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
+
+// --- drawing --------------------------------------------------------------------------------
+// One frame of the full fight drawn by the software renderer at 1600 x 900 (the headless
+// off-screen image, no PNG encoding): each iteration runs an untimed engine frame, then times
+// the drawing alone. panel:1, slot 2's tank panel stands open over the field; fast:0, the
+// reference path (every draw blended, every turned sprite as two triangles), the drawing as it
+// was, for the comparison.
+namespace {
+
+void BM_BattleDrawFullFight(benchmark::State& state) {
+    eng::setLogQuiet(true);
+    auto battle = std::make_unique<Battle>();
+    if (!battle->Start(true)) {
+        state.SkipWithError(battle->error.c_str());
+        return;
+    }
+    // The field alone: the goal panel confirmed, the first hint put away.
+    game::CoreSystem* cs = battle->game.cs;
+    cs->MissionCheck();
+    if (eng::Object* hint = battle->game.find("전체오브젝트 / 최상위 / 튜토리얼 / T1")) hint->setActive(false);
+    if (state.range(0) == 1) cs->IngameTankShow(2);
+    for (int i = 0; i < 30; ++i) battle->Frame();  // the panel's opening swing
+    eng::Scene& scene = *eng::Engine::scene();
+    std::string error;
+    if (!eng::Renderer::drawOffscreen(scene, &error)) {  // the sprites' first rasters
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const bool reference = state.range(1) == 0;
+    eng::Renderer::useReferencePath(reference);
+    std::vector<double> samples;
+    for (auto _ : state) {
+        battle->Frame();
+        const auto t0 = std::chrono::steady_clock::now();
+        eng::Renderer::drawOffscreen(scene);
+        const auto t1 = std::chrono::steady_clock::now();
+        const double s = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(s);
+        samples.push_back(s);
+    }
+    if (const char* dir = std::getenv("KM_DRAW_SHOT"))  // to look at what was timed
+        eng::Renderer::screenshot(scene, std::string(dir) + "/draw_panel" + std::to_string(state.range(0)) + (reference ? "_reference" : "") + ".png");
+    eng::Renderer::useReferencePath(false);
+    std::sort(samples.begin(), samples.end());
+    state.counters["median_ms"] = samples.empty() ? 0 : samples[samples.size() / 2] * 1e3;
+}
+BENCHMARK(BM_BattleDrawFullFight)
+    ->ArgNames({"panel", "fast"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+

@@ -15,7 +15,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 PACKAGES=(
   g++ cmake ninja-build pkg-config clang python3
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
   libbox2d-dev libpugixml-dev nlohmann-json3-dev
   libcurl4-openssl-dev libpcre2-dev libhowardhinnant-date-dev libcpp-httplib-dev
   fonts-nanum

@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/particles.h"
+#include "engine/png_write.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/ui.h"
@@ -73,6 +74,10 @@ Uint8 byte(float v) { return static_cast<Uint8>(std::lround(clampf(v, 0, 1) * 25
 SDL_Color sdlColor(Color c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
 constexpr Color kMissing{1, 0, 1, 1};  // where a sprite could not be loaded
 
+// Every draw blended and every turned sprite as two triangles: the drawing the faster one is
+// compared with.
+bool g_referencePath = false;
+
 float columnLength(const Affine& m, int col) { return col == 0 ? std::hypot(m.a, m.b) : std::hypot(m.c, m.d); }
 
 // Texture coordinates, v down as in the image.
@@ -102,8 +107,9 @@ public:
         }
     }
 
-    // A textured (or, without a texture, filled) rectangle given in local space.
-    void quad(SDL_Texture* tex, const Affine& m, const Rect& lr, UV uv, Color c, bool snap = false) {
+    // A textured (or, without a texture, filled) rectangle given in local space. `texOpaque`:
+    // every pixel of `tex` is fully opaque.
+    void quad(SDL_Texture* tex, const Affine& m, const Rect& lr, UV uv, Color c, bool snap = false, bool texOpaque = false) {
         const SDL_Color col = sdlColor(c);
         if (col.a == 0) return;
         const Vec2 corners[4] = {{lr.x, lr.y}, {lr.x + lr.w, lr.y}, {lr.x + lr.w, lr.y + lr.h}, {lr.x, lr.y + lr.h}};
@@ -114,6 +120,9 @@ public:
             x0 = std::min(x0, p[i].x), x1 = std::max(x1, p[i].x), y0 = std::min(y0, p[i].y), y1 = std::max(y1, p[i].y);
         }
         if (!(x1 > 0 && y1 > 0 && x0 < w_ && y0 < h_)) return;  // off screen (or not a number)
+        // Blending a fully opaque pixel gives the pixel itself: such draws are plain copies
+        // and fills, several times cheaper in the software renderer.
+        const bool solid = !g_referencePath && col.a == 255 && (!tex || texOpaque);
         const bool axisAligned = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
         if (axisAligned) {
             SDL_FRect dst{x0, static_cast<float>(h_) - y1, x1 - x0, y1 - y0};
@@ -122,7 +131,9 @@ public:
             }
             if (!tex) {
                 SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
+                if (solid) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
                 SDL_RenderFillRectF(r_, &dst);
+                if (solid) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
                 return;
             }
             SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
@@ -133,29 +144,42 @@ public:
             const UV n = uv.ordered();
             const SDL_Rect src = sourceRect(tex, n);
             const SDL_Rect* srcp = n.full() ? nullptr : &src;
+            if (solid) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
             if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(r_, tex, srcp, &dst);
             else SDL_RenderCopyExF(r_, tex, srcp, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            if (solid) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
             return;
         }
-        if (tex && std::fabs(m.a) < 1e-6f && std::fabs(m.d) < 1e-6f) {
-            // A quarter turn: SDL's software renderer takes two triangles that make an upright
-            // rectangle for a plain copy and loses the turn of their texture coordinates.
+        const bool quarterTurn = std::fabs(m.a) < 1e-6f && std::fabs(m.d) < 1e-6f;
+        // Turned without skew, and (off the reference path) untinted: SDL's rotated copy, which in
+        // its software renderer, sampled nearest, takes about half the time of two textured
+        // triangles (tinted, it gains nothing measurable: those stay triangles). A quarter turn
+        // always goes this way: the software renderer takes two triangles that make an upright
+        // rectangle for a plain copy and loses the turn of their texture coordinates.
+        const bool rotatedCopy = tex && (quarterTurn || (!g_referencePath && col.r == 255 && col.g == 255 && col.b == 255 &&
+                                                           std::fabs(m.a * m.c + m.b * m.d) <= 1e-4f * (m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d)));
+        if (rotatedCopy) {
             const Vec2 mid = m.apply(Vec2{lr.x + lr.w * 0.5f, lr.y + lr.h * 0.5f}).xy();
-            const float w = std::fabs(m.b) * lr.w, h = std::fabs(m.c) * lr.h;
+            const float w = columnLength(m, 0) * lr.w, h = columnLength(m, 1) * lr.h;
             const SDL_FRect dst{mid.x - w * 0.5f, static_cast<float>(h_) - mid.y - h * 0.5f, w, h};
             int flip = SDL_FLIP_NONE;
             if (uv.u0 > uv.u1) flip |= SDL_FLIP_HORIZONTAL;
             if ((m.det() < 0) != (uv.v0 > uv.v1)) flip |= SDL_FLIP_VERTICAL;  // a mirrored frame
+            // The turn of the local x axis, counter-clockwise on screen; SDL turns clockwise.
+            const double angle = quarterTurn ? (m.b > 0 ? -90.0 : 90.0) : -std::atan2(m.b, m.a) * 180.0 / 3.14159265358979323846;
             SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
             SDL_SetTextureAlphaMod(tex, col.a);
             const UV n = uv.ordered();
             const SDL_Rect src = sourceRect(tex, n);
-            SDL_RenderCopyExF(r_, tex, n.full() ? nullptr : &src, &dst, m.b > 0 ? -90.0 : 90.0, nullptr,
-                              static_cast<SDL_RendererFlip>(flip));
+            // Sampled nearest, as the triangles are: closer to them, and the software renderer's
+            // smoothed turn costs a third of the frame.
+            const bool nearest = !quarterTurn;
+            if (nearest) SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+            SDL_RenderCopyExF(r_, tex, n.full() ? nullptr : &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+            if (nearest) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
             return;
         }
-        // Rotated or skewed: two triangles (in SDL's software renderer these beat
-        // its rotated copy, measured with 1000 tinted 32 px sprites: 30 ms against 44 ms).
+        // Skewed or tinted: two triangles.
         SDL_Vertex v[4];
         const float us[4] = {uv.u0, uv.u1, uv.u1, uv.u0};
         const float vs[4] = {uv.v1, uv.v1, uv.v0, uv.v0};
@@ -272,14 +296,15 @@ void drawImage(Painter& p, const Image& im, const Affine& m) {
     if (r.w <= 0 || r.h <= 0 || im.color.a <= 0) return;
     Color c = im.color;
     SDL_Texture* tex = nullptr;
+    bool opaque = false;
     if (!im.sprite.empty()) {
         Sprite* sp = Sprites::get(im.sprite);
         if (sp->valid() && im.preserveAspect) r = fitAspect(r, sp->size());
-        tex = sp->texture(p.sdl(), {r.w * columnLength(m, 0), r.h * columnLength(m, 1)});
+        tex = sp->texture(p.sdl(), {r.w * columnLength(m, 0), r.h * columnLength(m, 1)}, &opaque);
         if (!tex) c = {kMissing.r, kMissing.g, kMissing.b, c.a};
     }
     if (im.type != ImageType::Filled || im.fillAmount >= 1) {
-        p.quad(tex, m, r, {}, c);
+        p.quad(tex, m, r, {}, c, false, opaque);
         return;
     }
     const float a = clampf(im.fillAmount, 0, 1);
@@ -376,11 +401,12 @@ void drawSprite(Painter& p, const SpriteRenderer& sr, const Affine& proj) {
     if (sr.flipY) std::swap(uv.v0, uv.v1);
     Color c = sr.color;
     SDL_Texture* tex = nullptr;
+    bool opaque = false;
     if (!sr.sprite.empty()) {
-        tex = Sprites::get(sr.sprite)->texture(p.sdl(), {r.w * columnLength(m, 0), r.h * columnLength(m, 1)});
+        tex = Sprites::get(sr.sprite)->texture(p.sdl(), {r.w * columnLength(m, 0), r.h * columnLength(m, 1)}, &opaque);
         if (!tex) c = {kMissing.r, kMissing.g, kMissing.b, c.a};
     }
-    p.quad(tex, m, r, uv, c);
+    p.quad(tex, m, r, uv, c, false, opaque);
 }
 
 // Everything under a Canvas component (enabled or not) belongs to the UI pass, apart from
@@ -542,45 +568,63 @@ void Renderer::present(Scene& scene) {
     SDL_RenderPresent(g.renderer);
 }
 
+SDL_Surface* Renderer::drawOffscreen(Scene& scene, std::string* error) {
+    if (!g.inited || g.renderer) {
+        if (error) *error = g.inited ? "off-screen drawing is for the headless backend" : "the renderer is not started";
+        return nullptr;
+    }
+    const Vec2 size = screenSize();
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    if (g.shotSurface && (g.shotSurface->w != w || g.shotSurface->h != h)) dropShotTarget();
+    if (!g.shotSurface) {
+        g.shotSurface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        g.shotRenderer = g.shotSurface ? SDL_CreateSoftwareRenderer(g.shotSurface) : nullptr;
+        if (!g.shotRenderer) {
+            if (error) *error = std::string("no off-screen renderer (") + SDL_GetError() + ")";
+            dropShotTarget();
+            return nullptr;
+        }
+    }
+    drawScene(g.shotRenderer, w, h, scene);
+    SDL_RenderFlush(g.shotRenderer);
+    return g.shotSurface;
+}
+
 bool Renderer::screenshot(Scene& scene, const std::string& pngPath, std::string* error) {
     if (!g.inited) {
         if (error) *error = pngPath + ": no screenshot, the renderer is not started";
         return false;
     }
-    const Vec2 size = screenSize();
-    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
     SDL_Surface* out = nullptr;
     if (g.renderer) {
+        const Vec2 size = screenSize();
+        const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
         drawScene(g.renderer, w, h, scene);
         out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (out && SDL_RenderReadPixels(g.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) != 0) {
             SDL_FreeSurface(out);
             out = nullptr;
         }
-    } else {
-        if (g.shotSurface && (g.shotSurface->w != w || g.shotSurface->h != h)) dropShotTarget();
-        if (!g.shotSurface) {
-            g.shotSurface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-            g.shotRenderer = g.shotSurface ? SDL_CreateSoftwareRenderer(g.shotSurface) : nullptr;
-            if (!g.shotRenderer) {
-                if (error) *error = pngPath + ": no off-screen renderer (" + SDL_GetError() + ")";
-                dropShotTarget();
-                return false;
-            }
+        if (!out) {
+            if (error) *error = pngPath + ": the screen could not be read (" + SDL_GetError() + ")";
+            return false;
         }
-        drawScene(g.shotRenderer, w, h, scene);
-        SDL_RenderFlush(g.shotRenderer);
-        out = g.shotSurface;
+    } else {
+        std::string why;
+        out = drawOffscreen(scene, &why);
+        if (!out) {
+            if (error) *error = pngPath + ": " + why;
+            return false;
+        }
     }
-    if (!out) {
-        if (error) *error = pngPath + ": the screen could not be read (" + SDL_GetError() + ")";
-        return false;
-    }
-    const bool ok = IMG_SavePNG(out, pngPath.c_str()) == 0;
-    if (!ok && error) *error = pngPath + ": not written (" + IMG_GetError() + ")";
+    std::string why;
+    const bool ok = writePngFast(out, pngPath, &why);
+    if (!ok && error) *error = pngPath + ": not written (" + why + ")";
     if (out != g.shotSurface) SDL_FreeSurface(out);
     return ok;
 }
+
+void Renderer::useReferencePath(bool on) { g_referencePath = on; }
 
 void Renderer::clearCaches() {
     Sprites::clear();

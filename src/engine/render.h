@@ -5,6 +5,8 @@
 
 #include "engine/math.h"
 
+struct SDL_Surface;
+
 namespace eng {
 
 class Scene;
@@ -24,8 +26,15 @@ public:
     static void setVSync(bool on);
     // Draws the scene and presents it (window); headless does nothing here.
     static void present(Scene& scene);
+    // Headless: draws the scene into the off-screen image and returns it (ARGB8888, owned by
+    // the renderer, valid until the next draw or shutdown); nullptr in the window backend or
+    // on failure. Benchmarks and pixel comparisons use it; screenshots encode it.
+    static SDL_Surface* drawOffscreen(Scene& scene, std::string* error = nullptr);
     // Draws the scene into an image file. Works in both backends.
     static bool screenshot(Scene& scene, const std::string& pngPath, std::string* error = nullptr);
+    // For tests and benchmarks: draw by the plain path (every draw blended, every turned sprite
+    // as two triangles) that the faster drawing is checked and timed against.
+    static void useReferencePath(bool on);
     // Drops cached textures (sprites, text) — quality change, scene change.
     static void clearCaches();
 };

@@ -17,7 +17,9 @@ namespace {
 
 constexpr int kMaxRasterSide = 4096;   // keeps a wildly zoomed sprite from eating memory
 constexpr float kRasterTolerance = 1.1f;
-constexpr size_t kRastersPerRenderer = 3;  // one sprite drawn at a few sizes must not thrash
+// One sprite drawn at several sizes in the same frame (the soft circle under shadows, auras
+// and ranges comes in half a dozen) must not evict a raster it needs again in that frame.
+constexpr size_t kRastersPerRenderer = 8;
 
 bool endsWith(const std::string& s, const char* tail) {
     const size_t n = std::char_traits<char>::length(tail);
@@ -57,6 +59,28 @@ bool plausibleSvg(const std::string& text, std::string& why) {
         return false;
     }
     return true;
+}
+
+// Whether every pixel is fully opaque. Formats without an alpha channel are, unless a colour
+// key cuts holes; anything unusual counts as see-through (blended, as before).
+bool opaqueSurface(SDL_Surface* s) {
+    if (!s || SDL_HasColorKey(s)) return false;
+    const SDL_PixelFormat* f = s->format;
+    if (f->palette) return false;
+    if (f->Amask == 0) return true;
+    if (f->BytesPerPixel != 4) return false;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    bool all = true;
+    for (int y = 0; y < s->h && all; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & f->Amask) != f->Amask) {
+                all = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return all;
 }
 
 }  // namespace
@@ -123,14 +147,20 @@ SDL_Texture* Sprite::upload(SDL_Renderer* r, SDL_Surface* s) {
     return t;
 }
 
-SDL_Texture* Sprite::texture(SDL_Renderer* r, Vec2 drawn) {
+SDL_Texture* Sprite::texture(SDL_Renderer* r, Vec2 drawn, bool* opaque) {
+    if (opaque) *opaque = false;
     if (!valid_ || !r) return nullptr;
     ++uses_;
     if (png_) {
         for (auto& t : textures_)
-            if (t.renderer == r) return t.texture;
+            if (t.renderer == r) {
+                if (opaque) *opaque = t.opaque;
+                return t.texture;
+            }
         SDL_Texture* t = upload(r, png_);
-        if (t) textures_.push_back({r, t, png_->w, png_->h, uses_});
+        if (!t) return nullptr;
+        textures_.push_back({r, t, png_->w, png_->h, uses_, opaqueSurface(png_)});
+        if (opaque) *opaque = textures_.back().opaque;
         return t;
     }
     // Vector: one uniform scale that covers the drawn size in both directions.
@@ -147,6 +177,7 @@ SDL_Texture* Sprite::texture(SDL_Renderer* r, Vec2 drawn) {
         const float ratio = static_cast<float>(t.w) / static_cast<float>(w);
         if (ratio <= kRasterTolerance && ratio >= 1.0f / kRasterTolerance) {
             t.lastUse = uses_;
+            if (opaque) *opaque = t.opaque;
             return t.texture;
         }
         if (!oldest || t.lastUse < oldest->lastUse) oldest = &t;
@@ -158,14 +189,16 @@ SDL_Texture* Sprite::texture(SDL_Renderer* r, Vec2 drawn) {
         return nullptr;
     }
     SDL_Texture* t = upload(r, s);
+    const bool solid = t && opaqueSurface(s);
     SDL_FreeSurface(s);
     if (!t) return nullptr;
     if (mine >= kRastersPerRenderer && oldest) {
         SDL_DestroyTexture(oldest->texture);
-        *oldest = {r, t, w, h, uses_};
+        *oldest = {r, t, w, h, uses_, solid};
     } else {
-        textures_.push_back({r, t, w, h, uses_});
+        textures_.push_back({r, t, w, h, uses_, solid});
     }
+    if (opaque) *opaque = solid;
     return t;
 }
 

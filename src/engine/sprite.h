@@ -36,7 +36,9 @@ public:
     // Natural size in pixels (an SVG's document size).
     Vec2 size() const { return size_; }
     // A texture to draw at about `drawnPixels` on renderer `r`; nullptr when not valid.
-    SDL_Texture* texture(SDL_Renderer* r, Vec2 drawnPixels);
+    // `opaque`, when given, tells whether every pixel of that texture is fully opaque (such a
+    // texture is copied without blending when it is drawn untinted and unfaded).
+    SDL_Texture* texture(SDL_Renderer* r, Vec2 drawnPixels, bool* opaque = nullptr);
     void dropTextures(SDL_Renderer* r);
     // How many SVG rasterisations happened so far (tests watch the re-rasterise rule).
     int rasterCount() const { return rasters_; }
@@ -47,6 +49,7 @@ private:
         SDL_Texture* texture;
         int w, h;
         uint64_t lastUse;
+        bool opaque;
     };
     SDL_Texture* upload(SDL_Renderer* r, SDL_Surface* s);
     std::string path_;

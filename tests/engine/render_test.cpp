@@ -708,4 +708,154 @@ TEST_F(RenderTest, ScreenshotToAnUnwritablePlaceFailsNamingIt) {
     EXPECT_NE(err.find("/nonexistent-dir/x.png"), std::string::npos) << err;
 }
 
+// --- the fast drawing against the reference path ------------------------------------------
+
+// The off-screen image's pixels (ARGB, rows top down) as drawn by one path.
+std::vector<Uint32> drawnPixels(Scene& scene, bool reference) {
+    layoutUI(scene, Renderer::screenSize());
+    Renderer::useReferencePath(reference);
+    SDL_Surface* s = Renderer::drawOffscreen(scene);
+    Renderer::useReferencePath(false);
+    std::vector<Uint32> px;
+    if (!s) return px;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        px.insert(px.end(), row, row + s->w);
+    }
+    return px;
+}
+
+TEST_F(RenderTest, UnblendedOpaqueDrawsGiveTheReferencePixels) {
+    writeHalvesPng("img/solid.png", 20, 20, {200, 30, 30}, {30, 200, 30});
+    // Half see-through: its clear half must let the background show, not be copied over it.
+    {
+        fs::create_directories(dir_ / "data" / "img");
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20, 20, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Rect l{0, 0, 10, 20}, r{10, 0, 10, 20};
+        SDL_FillRect(s, &l, SDL_MapRGBA(s->format, 250, 250, 0, 255));
+        SDL_FillRect(s, &r, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+        ASSERT_EQ(IMG_SavePNG(s, (dir_ / "data" / "img/holed.png").string().c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+    writeData("img/solid.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="#3050f0"/></svg>)");
+    writeData("img/disc.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><circle cx="5" cy="5" r="4" fill="#f0a030"/></svg>)");
+    Camera* cam = worldCamera(1);
+    cam->background = {0.2f, 0.4f, 0.6f, 1};
+    struct Item {
+        const char* sprite;
+        Color color;
+        Vec2 at;
+    };
+    const Item items[] = {
+        {"", {0.9f, 0.9f, 0.9f, 1}, {-150, 90}},        // an opaque fill
+        {"", {0.9f, 0.1f, 0.1f, 0.5f}, {-120, 80}},     // a see-through fill over it
+        {"img/solid", {1, 1, 1, 1}, {-60, 90}},          // an opaque picture
+        {"img/solid", {1, 1, 1, 0.6f}, {-30, 80}},       // faded: blended after all
+        {"img/solid", {0.5f, 1, 0.5f, 1}, {0, 90}},      // tinted, still opaque
+        {"img/holed", {1, 1, 1, 1}, {60, 90}},           // with a clear half
+        {"img/solid.svg", {1, 1, 1, 1}, {-150, -40}},    // an opaque vector picture
+        {"img/disc", {1, 1, 1, 1}, {-60, -40}},          // a vector picture with clear corners
+    };
+    for (const Item& it : items) {
+        Object* o = scene_.createRoot(std::string("item ") + it.sprite);
+        auto* sr = o->add<SpriteRenderer>();
+        sr->sprite = it.sprite;
+        sr->color = it.color;
+        sr->size = {50, 50};
+        o->setLocalPosition({it.at.x, it.at.y, 0});
+    }
+    Object* c = canvas();
+    fill(box(c, "panel", {250, 20, 120, 80}), {0.05f, 0.1f, 0.2f, 1});
+    fill(box(c, "shade", {280, 40, 120, 80}), {0, 0, 0, 0.4f});
+    fill(box(c, "picture", {300, 200, 60, 60}), {1, 1, 1, 1})->sprite = "img/holed";
+    const std::vector<Uint32> ref = drawnPixels(scene_, true), fast = drawnPixels(scene_, false);
+    ASSERT_EQ(ref.size(), static_cast<size_t>(kW * kH));
+    ASSERT_EQ(fast.size(), ref.size());
+    size_t differing = 0, first = ref.size();
+    for (size_t i = 0; i < ref.size(); ++i)
+        if (ref[i] != fast[i]) {
+            ++differing;
+            first = std::min(first, i);
+        }
+    EXPECT_EQ(differing, 0u) << "first at x " << first % kW << ", y " << first / kW << " (top down)";
+}
+
+// A turned sprite goes through the rotated copy: the same picture but for its rim, where the
+// copy and the two triangles of the reference path cover edge pixels a little differently.
+TEST_F(RenderTest, TurnedSpritesMatchTheReferenceButForTheirRim) {
+    writeHalvesPng("img/halves.png", 40, 40, {255, 0, 0}, {0, 0, 255});
+    worldCamera(1);
+    struct Turn {
+        float degrees;
+        Vec3 scale;
+    };
+    const Turn turns[] = {{30, {1, 1, 1}}, {-65, {1, 1, 1}}, {150, {1.5f, 0.8f, 1}}, {200, {-1, 1, 1}}};
+    float x = -150;
+    for (const Turn& t : turns) {
+        Object* o = scene_.createRoot("turned");
+        auto* sr = o->add<SpriteRenderer>();
+        sr->sprite = "img/halves";
+        sr->size = {60, 60};
+        o->setLocalPosition({x, 0, 0});
+        o->setLocalRotation(t.degrees);
+        o->setLocalScale(t.scale);
+        x += 100;
+    }
+    const std::vector<Uint32> ref = drawnPixels(scene_, true), fast = drawnPixels(scene_, false);
+    ASSERT_EQ(fast.size(), ref.size());
+    auto channelsApart = [](Uint32 a, Uint32 b) {
+        int worst = 0;
+        for (int shift : {0, 8, 16})
+            worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)));
+        return worst;
+    };
+    size_t coloured = 0, differing = 0;
+    for (size_t i = 0; i < ref.size(); ++i) {
+        coloured += (ref[i] & 0xffffff) != 0;
+        differing += channelsApart(ref[i], fast[i]) > 2;
+    }
+    ASSERT_GT(coloured, 4u * 3000u) << "the four sprites are drawn";
+    // A 60 px square has a rim of about 240 pixels: a pixel wide all round, four times.
+    EXPECT_LE(differing, 4u * 240u) << "of " << coloured << " coloured pixels";
+}
+
+TEST_F(RenderTest, SvgDrawnAtSeveralSizesInOneFrameKeepsEveryRaster) {
+    writeData("img/dot.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><circle cx="5" cy="5" r="5" fill="#fff"/></svg>)");
+    Object* c = canvas();
+    float x = 0;
+    for (float side : {12.0f, 24.0f, 40.0f, 64.0f, 100.0f, 150.0f}) {  // each over 10% from the next
+        fill(box(c, "dot", {x, 0, side, side}), {1, 1, 1, 1})->sprite = "img/dot";
+        x += side;
+    }
+    shoot();
+    Sprite* sp = Sprites::get("img/dot");
+    const int rasters = sp->rasterCount();
+    EXPECT_GE(rasters, 6);
+    shoot();
+    shoot();
+    EXPECT_EQ(sp->rasterCount(), rasters) << "no raster is made again while the sizes hold";
+}
+
+TEST_F(RenderTest, ScreenshotFileHoldsTheDrawnPixels) {
+    Object* c = canvas();
+    fill(box(c, "red", {0, 0, 200, 300}), {1, 0, 0, 1});
+    fill(box(c, "blue", {200, 0, 200, 300}), {0, 0, 1, 1});
+    fill(box(c, "shade", {100, 100, 200, 100}), {0, 1, 0, 0.3f});
+    const std::vector<Uint32> drawn = drawnPixels(scene_, false);
+    SDL_Surface* raw = IMG_Load(shoot().c_str());
+    ASSERT_NE(raw, nullptr) << IMG_GetError();
+    SDL_Surface* read = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->w, kW);
+    ASSERT_EQ(read->h, kH);
+    size_t differing = 0;
+    for (int y = 0; y < kH; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(read->pixels) + y * read->pitch);
+        for (int x = 0; x < kW; ++x) differing += row[x] != drawn[static_cast<size_t>(y * kW + x)];
+    }
+    SDL_FreeSurface(read);
+    EXPECT_EQ(differing, 0u);
+}
+
 }  // namespace
