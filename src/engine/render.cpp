@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -55,8 +56,46 @@ struct Frame {
 };
 Frame g_frame;
 
+// The map layer: the world sprites at the bottom of the draw order that stood still since the
+// previous frame (the backdrop and the ground picture of a stage), drawn once over the camera's
+// background into a texture and copied from it while they and the zoom hold. The camera pans
+// every frame while the floor is dragged, so the texture is anchored in the world: it covers
+// the layer up to half a screen beyond the view it was made for, and a pan only moves the copy.
+struct LayerEntry {
+    const SpriteRenderer* sr;
+    std::string sprite;
+    Color color;
+    Vec2 size;
+    bool flipX, flipY;
+    std::array<float, 7> world;
+    bool operator==(const LayerEntry&) const = default;
+};
+struct MapLayer {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* tex = nullptr;
+    std::vector<LayerEntry> held;  // what the texture shows
+    std::vector<LayerEntry> seen;  // the bottom run of the previous frame
+    float ppu = 0;
+    Color background;
+    int screenW = 0, screenH = 0;
+    float x0 = 0, y0 = 0;          // the texture's lower-left corner on screen (y up) ...
+    float tx = 0, ty = 0;          // ... under a projection with this translation
+    int w = 0, h = 0;
+    size_t steadyRun = 0;          // the sprites that held over the last `steady` frames
+    int steady = 0;
+};
+MapLayer g_layer;
+constexpr int kLayerSteadyFrames = 10;
+constexpr size_t kLayerMaxItems = 64;
+
+void dropLayer() {
+    if (g_layer.tex) SDL_DestroyTexture(g_layer.tex);
+    g_layer = MapLayer{};
+}
+
 void dropRenderer(SDL_Renderer*& r) {
     if (!r) return;
+    if (g_layer.renderer == r) dropLayer();
     // Our caches first: SDL frees a renderer's textures with it.
     Sprites::dropTextures(r);
     Fonts::dropTextures(r);
@@ -437,6 +476,101 @@ void collectWorld(const Object& o, bool inCanvas, Frame& f) {
     for (size_t i = 0, n = o.childCount(); i < n; ++i) collectWorld(*o.child(i), inCanvas, f);
 }
 
+LayerEntry layerEntry(const SpriteRenderer& sr) {
+    const Affine m = sr.object().worldMatrix();
+    return {&sr, sr.sprite, sr.color, sr.size, sr.flipX, sr.flipY, {m.a, m.b, m.c, m.d, m.tx, m.ty, m.tz}};
+}
+
+// Draws the map layer from its texture (made again when what it holds, the zoom, the
+// background or the screen changed, or the view left it); returns how many of the frame's
+// first world items it stands for, 0 when they are to be drawn one by one.
+size_t drawMapLayer(Painter& p, const Frame& f, const Camera& cam, const Affine& proj) {
+    MapLayer& L = g_layer;
+    SDL_Renderer* r = p.sdl();
+    const int sw = static_cast<int>(p.size().x), sh = static_cast<int>(p.size().y);
+    // The bottom run: the leading sprites (a few dozen at most), and how many of them are
+    // unchanged since the previous frame.
+    std::vector<LayerEntry> run;
+    size_t stable = 0;
+    for (const WorldItem& it : f.world) {
+        if (it.kind != WorldItem::kSprite || run.size() == kLayerMaxItems) break;
+        run.push_back(layerEntry(*static_cast<const SpriteRenderer*>(it.what)));
+        if (stable == run.size() - 1 && stable < L.seen.size() && run.back() == L.seen[stable]) ++stable;
+    }
+    L.seen = std::move(run);
+    // The shortest run over the frames since it last fell to nothing or the texture was made.
+    L.steadyRun = stable == 0 ? 0 : L.steady == 0 ? stable : std::min(L.steadyRun, stable);
+    L.steady = stable == 0 ? 0 : L.steady + 1;
+    if (g_referencePath || cam.background.a < 1 || !SDL_RenderTargetSupported(r)) return 0;
+    const float ppu = proj.a;
+    // The texture's corner on screen now.
+    float x0 = L.x0 + (proj.tx - L.tx), y0 = L.y0 + (proj.ty - L.ty);
+    const bool covers = x0 <= 0 && y0 <= 0 && x0 + L.w >= sw && y0 + L.h >= sh;
+    const bool fresh = L.tex && L.renderer == r && !L.held.empty() && L.held.size() <= stable &&
+                       std::equal(L.held.begin(), L.held.end(), L.seen.begin()) && L.ppu == ppu &&
+                       L.background == cam.background && L.screenW == sw && L.screenH == sh && covers;
+    // Made again only once a run has held for a while, and then of the sprites that held all
+    // that while: a stage being built or a sprite that flickers does not remake it every frame.
+    const bool remake = L.steady >= kLayerSteadyFrames && (!fresh || L.steadyRun > L.held.size());
+    if (!fresh && !remake) return 0;
+    const size_t count = remake ? L.steadyRun : L.held.size();
+    if (remake) L.steady = 0;
+    const std::vector<LayerEntry> layer(L.seen.begin(), L.seen.begin() + static_cast<std::ptrdiff_t>(count));
+    if (remake) {
+        // The layer's screen bounds, kept to half a screen beyond the view.
+        float bx0 = INFINITY, by0 = INFINITY, bx1 = -INFINITY, by1 = -INFINITY;
+        for (const LayerEntry& e : layer) {
+            const Affine m = proj * e.sr->object().worldMatrix();
+            for (Vec2 c : {Vec2{-0.5f, -0.5f}, Vec2{0.5f, -0.5f}, Vec2{0.5f, 0.5f}, Vec2{-0.5f, 0.5f}}) {
+                const Vec2 q = m.apply(Vec2{c.x * e.size.x, c.y * e.size.y}).xy();
+                bx0 = std::min(bx0, q.x), by0 = std::min(by0, q.y), bx1 = std::max(bx1, q.x), by1 = std::max(by1, q.y);
+            }
+        }
+        bx0 = std::floor(std::max(bx0, -0.5f * sw)), by0 = std::floor(std::max(by0, -0.5f * sh));
+        bx1 = std::ceil(std::min(bx1, 1.5f * sw)), by1 = std::ceil(std::min(by1, 1.5f * sh));
+        // Worth it only when the layer covers the view: else the drawing stays as it is.
+        if (!(bx0 <= 0 && by0 <= 0 && bx1 >= sw && by1 >= sh)) {
+            L.held.clear();
+            return 0;
+        }
+        const int w = static_cast<int>(bx1 - bx0), h = static_cast<int>(by1 - by0);
+        if (!L.tex || L.renderer != r || L.w != w || L.h != h) {
+            if (L.tex) SDL_DestroyTexture(L.tex);
+            L.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            L.renderer = r;
+            L.w = w, L.h = h;
+            if (!L.tex) {
+                L.held.clear();
+                return 0;
+            }
+        }
+        if (SDL_SetRenderTarget(r, L.tex) != 0) {
+            L.held.clear();
+            return 0;
+        }
+        {
+            Painter lp(r, w, h);
+            lp.clear(cam.background);
+            Affine shifted = proj;
+            shifted.tx -= bx0, shifted.ty -= by0;
+            for (size_t i = 0; i < layer.size(); ++i) drawSprite(lp, *static_cast<const SpriteRenderer*>(f.world[i].what), shifted);
+        }
+        SDL_SetRenderTarget(r, nullptr);
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(L.tex, SDL_BLENDMODE_NONE);  // the background makes it opaque
+        L.held = layer;
+        L.ppu = ppu;
+        L.background = cam.background;
+        L.screenW = sw, L.screenH = sh;
+        L.x0 = bx0, L.y0 = by0, L.tx = proj.tx, L.ty = proj.ty;
+        x0 = bx0, y0 = by0;
+    }
+    const SDL_FRect dst{x0, static_cast<float>(sh) - (y0 + static_cast<float>(L.h)), static_cast<float>(L.w), static_cast<float>(L.h)};
+    SDL_RenderCopyF(r, L.tex, nullptr, &dst);
+    return layer.size();
+}
+
 void drawScene(SDL_Renderer* r, int w, int h, const Scene& scene) {
     Painter p(r, w, h);
     Frame& f = g_frame;
@@ -450,7 +584,9 @@ void drawScene(SDL_Renderer* r, int w, int h, const Scene& scene) {
     for (const Camera* cam : f.cams) {
         p.clear(cam->background);
         const Affine proj = cam->projection(p.size());
-        for (const WorldItem& it : f.world) {
+        const size_t skip = f.cams.size() == 1 ? drawMapLayer(p, f, *cam, proj) : 0;
+        for (size_t i = skip; i < f.world.size(); ++i) {
+            const WorldItem& it = f.world[i];
             switch (it.kind) {
                 case WorldItem::kSprite: drawSprite(p, *static_cast<const SpriteRenderer*>(it.what), proj); break;
                 case WorldItem::kImage:
@@ -627,8 +763,11 @@ bool Renderer::screenshot(Scene& scene, const std::string& pngPath, std::string*
 void Renderer::useReferencePath(bool on) { g_referencePath = on; }
 
 void Renderer::clearCaches() {
+    dropLayer();
     Sprites::clear();
     Fonts::clear();
 }
 
 }  // namespace eng
+
+

@@ -117,6 +117,7 @@ TEST(BattleDraw, FastDrawingMatchesTheReferencePath) {
     camera->setPosition({std::round(sum.x / walking), std::round(sum.y / walking), camera->position().z});
     cs->CameraCheck();
 
+    for (int i = 0; i < 12; ++i) Draw(false);  // the map layer is made once it has held
     for (int panel : {0, 1}) {
         if (panel) {
             cs->IngameTankShow(2);

@@ -819,6 +819,61 @@ TEST_F(RenderTest, TurnedSpritesMatchTheReferenceButForTheirRim) {
     EXPECT_LE(differing, 4u * 240u) << "of " << coloured << " coloured pixels";
 }
 
+// The bottom sprites that stand still are drawn once into a texture and copied from it: the
+// copy must follow the camera's pans and be made again for a new zoom or a changed sprite.
+TEST_F(RenderTest, MapLayerCopyFollowsPansZoomsAndChanges) {
+    writeHalvesPng("img/ground.png", 64, 32, {120, 90, 60}, {60, 90, 120});
+    writeData("img/stone.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><circle cx="5" cy="5" r="4" fill="#d0d0c0"/></svg>)");
+    Camera* cam = worldCamera(1);
+    auto sprite = [&](const char* name, const char* file, Color c, Vec2 size, Vec2 at, int order) {
+        Object* o = scene_.createRoot(name);
+        auto* sr = o->add<SpriteRenderer>();
+        sr->sprite = file;
+        sr->color = c;
+        sr->size = size;
+        sr->sortingOrder = order;
+        o->setLocalPosition({at.x, at.y, 0});
+        return o;
+    };
+    sprite("backdrop", "", {0.1f, 0.2f, 0.1f, 1}, {1400, 1000}, {0, 0}, -30);
+    sprite("ground", "img/ground", {1, 1, 1, 1}, {640, 480}, {20, -10}, -20);
+    Object* stone = sprite("stone", "img/stone", {1, 1, 1, 0.8f}, {60, 60}, {-100, 50}, -10);
+    Object* unit = sprite("unit", "img/stone", {1, 0.3f, 0.3f, 1}, {40, 40}, {0, 0}, 5);
+    struct Step {
+        const char* what;
+        Vec2 camera;
+        float pixelsPerUnit;
+        bool moveStone;
+        size_t tolerated;  // pixels that may differ
+    };
+    // Between pixels, SDL's software renderer cuts a position toward zero: off the left or the
+    // bottom of the screen that is up, in the texture (where every position is positive) down,
+    // so the layer's sprites may sit a pixel off along their edges there.
+    const Step steps[] = {
+        {"at rest", {0, 0}, 1, false, 0},
+        {"zoomed", {0, 0}, 2, false, 0},
+        {"panned by whole pixels", {37, -21}, 2, false, 0},
+        {"panned beyond the made part", {260, 190}, 2, false, 0},
+        {"a layer sprite moved", {37, -21}, 2, true, 0},
+        {"between pixels", {37.5f, -21.25f}, 2, false, (kW + kH) * 2 + 4 * 120},
+    };
+    int frame = 0;
+    for (const Step& st : steps) {
+        cam->object().setLocalPosition({st.camera.x, st.camera.y, 0});
+        cam->orthographicSize = kH / (2 * st.pixelsPerUnit);
+        if (st.moveStone) stone->setLocalPosition({-90, 60, 0});
+        for (int i = 0; i < 15; ++i) {  // long enough for the layer to be made
+            unit->setLocalPosition({static_cast<float>(++frame % 50), 0, 0});  // never still
+            const std::vector<Uint32> fast = drawnPixels(scene_, false);
+            const std::vector<Uint32> ref = drawnPixels(scene_, true);
+            ASSERT_EQ(fast.size(), ref.size());
+            size_t differing = 0;
+            for (size_t k = 0; k < ref.size(); ++k) differing += ref[k] != fast[k];
+            ASSERT_LE(differing, st.tolerated) << st.what << ", frame " << i;
+        }
+    }
+}
+
 TEST_F(RenderTest, SvgDrawnAtSeveralSizesInOneFrameKeepsEveryRaster) {
     writeData("img/dot.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><circle cx="5" cy="5" r="5" fill="#fff"/></svg>)");
     Object* c = canvas();
