@@ -8,10 +8,13 @@
 // a third the full fight: all five slots summoned at level 5 and firing (shots: missiles in
 // flight at the end).
 #include <benchmark/benchmark.h>
+#include <SDL_image.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +26,7 @@
 #include "core/core_system.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/png_write.h"
 #include "engine/render.h"
 #include "engine/scene.h"
 #include "engine/time.h"
@@ -209,6 +213,42 @@ BENCHMARK(BM_BattleDrawFullFight)
     ->ArgNames({"panel", "fast"})
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Encoding that frame as a PNG file (the drawing not counted): SDL_image's writer at its
+// default level (encoder:0, as screenshots were written) against the fast writer (encoder:1).
+void BM_BattleFramePng(benchmark::State& state) {
+    eng::setLogQuiet(true);
+    auto battle = std::make_unique<Battle>();
+    if (!battle->Start(true)) {
+        state.SkipWithError(battle->error.c_str());
+        return;
+    }
+    SDL_Surface* frame = eng::Renderer::drawOffscreen(*eng::Engine::scene());
+    if (!frame) {
+        state.SkipWithError("no off-screen frame");
+        return;
+    }
+    const std::string file = (std::filesystem::temp_directory_path() / ("km_bench_frame_" + std::to_string(::getpid()) + ".png")).string();
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool ok = state.range(0) == 0 ? IMG_SavePNG(frame, file.c_str()) == 0 : eng::writePngFast(frame, file);
+        const auto t1 = std::chrono::steady_clock::now();
+        if (!ok) {
+            state.SkipWithError("the PNG was not written");
+            break;
+        }
+        const double s = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(s);
+        samples.push_back(s);
+    }
+    std::error_code ec;
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file, ec));
+    std::filesystem::remove(file, ec);
+    std::sort(samples.begin(), samples.end());
+    state.counters["median_ms"] = samples.empty() ? 0 : samples[samples.size() / 2] * 1e3;
+}
+BENCHMARK(BM_BattleFramePng)->ArgName("encoder")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 
