@@ -130,6 +130,8 @@ struct UV {
 class Painter {
 public:
     Painter(SDL_Renderer* r, int w, int h) : r_(r), w_(w), h_(h) {
+        SDL_RendererInfo info{};
+        software_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         SDL_RenderSetClipRect(r_, nullptr);
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     }
@@ -190,12 +192,13 @@ public:
             return;
         }
         const bool quarterTurn = std::fabs(m.a) < 1e-6f && std::fabs(m.d) < 1e-6f;
-        // Turned without skew, and (off the reference path) untinted: SDL's rotated copy, which in
-        // its software renderer, sampled nearest, takes about half the time of two textured
-        // triangles (tinted, it gains nothing measurable: those stay triangles). A quarter turn
+        // Turned without skew, untinted, in the software renderer (off the reference path): SDL's
+        // rotated copy, which there, sampled nearest, takes about half the time of two textured
+        // triangles (tinted, it gains nothing measurable: those stay triangles; a GPU draws
+        // triangles smoothed and fast, and keeps them). A quarter turn
         // always goes this way: the software renderer takes two triangles that make an upright
         // rectangle for a plain copy and loses the turn of their texture coordinates.
-        const bool rotatedCopy = tex && (quarterTurn || (!g_referencePath && col.r == 255 && col.g == 255 && col.b == 255 &&
+        const bool rotatedCopy = tex && (quarterTurn || (software_ && !g_referencePath && col.r == 255 && col.g == 255 && col.b == 255 &&
                                                            std::fabs(m.a * m.c + m.b * m.d) <= 1e-4f * (m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d)));
         if (rotatedCopy) {
             const Vec2 mid = m.apply(Vec2{lr.x + lr.w * 0.5f, lr.y + lr.h * 0.5f}).xy();
@@ -279,6 +282,7 @@ private:
     }
     SDL_Renderer* r_;
     int w_, h_;
+    bool software_ = false;
     std::vector<SDL_Rect> clips_;
 };
 
