@@ -149,8 +149,9 @@ public:
     }
 
     // A textured (or, without a texture, filled) rectangle given in local space. `texOpaque`:
-    // every pixel of `tex` is fully opaque.
-    void quad(SDL_Texture* tex, const Affine& m, const Rect& lr, UV uv, Color c, bool snap = false, bool texOpaque = false) {
+    // every pixel of `tex` is fully opaque; `from`: the sprite that gave `tex`.
+    void quad(SDL_Texture* tex, const Affine& m, const Rect& lr, UV uv, Color c, bool snap = false, bool texOpaque = false,
+              Sprite* from = nullptr) {
         const SDL_Color col = sdlColor(c);
         if (col.a == 0) return;
         const Vec2 corners[4] = {{lr.x, lr.y}, {lr.x + lr.w, lr.y}, {lr.x + lr.w, lr.y + lr.h}, {lr.x, lr.y + lr.h}};
@@ -192,14 +193,22 @@ public:
             return;
         }
         const bool quarterTurn = std::fabs(m.a) < 1e-6f && std::fabs(m.d) < 1e-6f;
-        // Turned without skew, untinted, in the software renderer (off the reference path): SDL's
-        // rotated copy, which there, sampled nearest, takes about half the time of two textured
-        // triangles (tinted, it gains nothing measurable: those stay triangles; a GPU draws
-        // triangles smoothed and fast, and keeps them). A quarter turn
-        // always goes this way: the software renderer takes two triangles that make an upright
-        // rectangle for a plain copy and loses the turn of their texture coordinates.
-        const bool rotatedCopy = tex && (quarterTurn || (software_ && !g_referencePath && col.r == 255 && col.g == 255 && col.b == 255 &&
-                                                           std::fabs(m.a * m.c + m.b * m.d) <= 1e-4f * (m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d)));
+        // Turned without skew, in the software renderer (off the reference path): SDL's rotated
+        // copy, which there, sampled nearest, takes a fraction of the time of two textured
+        // triangles. Its colour and alpha modulation is slow, so a tinted or faded sprite is
+        // copied from a texture with the colour multiplied in (made once per colour). A GPU draws triangles smoothed and
+        // fast, and keeps them. A quarter turn always goes this way: the software renderer takes
+        // two triangles that make an upright rectangle for a plain copy and loses the turn of
+        // their texture coordinates.
+        const bool unskewed = std::fabs(m.a * m.c + m.b * m.d) <= 1e-4f * (m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d);
+        bool rotatedCopy = tex && (quarterTurn || (software_ && !g_referencePath && unskewed));
+        SDL_Color mod = col;
+        if (rotatedCopy && !quarterTurn && (col.r & col.g & col.b & col.a) != 255) {
+            const uint32_t rgba = (uint32_t{col.r} << 24) | (uint32_t{col.g} << 16) | (uint32_t{col.b} << 8) | col.a;
+            SDL_Texture* tinted = from ? from->tinted(r_, tex, rgba) : nullptr;
+            if (tinted) tex = tinted, mod = {255, 255, 255, 255};
+            else rotatedCopy = false;
+        }
         if (rotatedCopy) {
             const Vec2 mid = m.apply(Vec2{lr.x + lr.w * 0.5f, lr.y + lr.h * 0.5f}).xy();
             const float w = columnLength(m, 0) * lr.w, h = columnLength(m, 1) * lr.h;
@@ -209,8 +218,8 @@ public:
             if ((m.det() < 0) != (uv.v0 > uv.v1)) flip |= SDL_FLIP_VERTICAL;  // a mirrored frame
             // The turn of the local x axis, counter-clockwise on screen; SDL turns clockwise.
             const double angle = quarterTurn ? (m.b > 0 ? -90.0 : 90.0) : -std::atan2(m.b, m.a) * 180.0 / 3.14159265358979323846;
-            SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-            SDL_SetTextureAlphaMod(tex, col.a);
+            SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
+            SDL_SetTextureAlphaMod(tex, mod.a);
             const UV n = uv.ordered();
             const SDL_Rect src = sourceRect(tex, n);
             // Sampled nearest, as the triangles are: closer to them, and the software renderer's
@@ -221,7 +230,7 @@ public:
             if (nearest) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
             return;
         }
-        // Skewed or tinted: two triangles.
+        // Skewed: two triangles.
         SDL_Vertex v[4];
         const float us[4] = {uv.u0, uv.u1, uv.u1, uv.u0};
         const float vs[4] = {uv.v1, uv.v1, uv.v0, uv.v0};
@@ -347,7 +356,7 @@ void drawImage(Painter& p, const Image& im, const Affine& m) {
         if (!tex) c = {kMissing.r, kMissing.g, kMissing.b, c.a};
     }
     if (im.type != ImageType::Filled || im.fillAmount >= 1) {
-        p.quad(tex, m, r, {}, c, false, opaque);
+        p.quad(tex, m, r, {}, c, false, opaque, tex ? Sprites::get(im.sprite) : nullptr);
         return;
     }
     const float a = clampf(im.fillAmount, 0, 1);
@@ -445,11 +454,13 @@ void drawSprite(Painter& p, const SpriteRenderer& sr, const Affine& proj) {
     Color c = sr.color;
     SDL_Texture* tex = nullptr;
     bool opaque = false;
+    Sprite* from = nullptr;
     if (!sr.sprite.empty()) {
-        tex = Sprites::get(sr.sprite)->texture(p.sdl(), {r.w * columnLength(m, 0), r.h * columnLength(m, 1)}, &opaque);
+        from = Sprites::get(sr.sprite);
+        tex = from->texture(p.sdl(), {r.w * columnLength(m, 0), r.h * columnLength(m, 1)}, &opaque);
         if (!tex) c = {kMissing.r, kMissing.g, kMissing.b, c.a};
     }
-    p.quad(tex, m, r, uv, c, false, opaque);
+    p.quad(tex, m, r, uv, c, false, opaque, from);
 }
 
 // Everything under a Canvas component (enabled or not) belongs to the UI pass, apart from

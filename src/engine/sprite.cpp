@@ -131,8 +131,14 @@ Sprite::Sprite(std::string path) : path_(std::move(path)) {
     if (!valid_) logWarn("sprite \"%s\" cannot be shown: %s", path_.c_str(), why.c_str());
 }
 
+void Sprite::destroy(Tex& t) {
+    for (auto& [_, tex] : t.tints) SDL_DestroyTexture(tex);
+    t.tints.clear();
+    SDL_DestroyTexture(t.texture);
+}
+
 Sprite::~Sprite() {
-    for (auto& t : textures_) SDL_DestroyTexture(t.texture);
+    for (auto& t : textures_) destroy(t);
     if (png_) SDL_FreeSurface(png_);
 }
 
@@ -159,7 +165,7 @@ SDL_Texture* Sprite::texture(SDL_Renderer* r, Vec2 drawn, bool* opaque) {
             }
         SDL_Texture* t = upload(r, png_);
         if (!t) return nullptr;
-        textures_.push_back({r, t, png_->w, png_->h, uses_, opaqueSurface(png_)});
+        textures_.push_back({r, t, png_->w, png_->h, uses_, opaqueSurface(png_), {}});
         if (opaque) *opaque = textures_.back().opaque;
         return t;
     }
@@ -193,19 +199,60 @@ SDL_Texture* Sprite::texture(SDL_Renderer* r, Vec2 drawn, bool* opaque) {
     SDL_FreeSurface(s);
     if (!t) return nullptr;
     if (mine >= kRastersPerRenderer && oldest) {
-        SDL_DestroyTexture(oldest->texture);
-        *oldest = {r, t, w, h, uses_, solid};
+        destroy(*oldest);
+        *oldest = {r, t, w, h, uses_, solid, {}};
     } else {
-        textures_.push_back({r, t, w, h, uses_, solid});
+        textures_.push_back({r, t, w, h, uses_, solid, {}});
     }
     if (opaque) *opaque = solid;
     return t;
 }
 
+SDL_Texture* Sprite::tinted(SDL_Renderer* r, SDL_Texture* base, uint32_t rgba) {
+    Tex* t = nullptr;
+    for (auto& x : textures_)
+        if (x.renderer == r && x.texture == base) t = &x;
+    if (!t || !SDL_RenderTargetSupported(r)) return nullptr;
+    for (auto& [c, tex] : t->tints)
+        if (c == rgba) return tex;
+    int w = 0, h = 0;
+    SDL_QueryTexture(base, nullptr, nullptr, &w, &h);
+    SDL_Texture* out = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!out) return nullptr;
+    SDL_Texture* before = SDL_GetRenderTarget(r);
+    bool ok = SDL_SetRenderTarget(r, out) == 0;
+    if (ok) {
+        // A plain copy with the colour applied: each channel, alpha too, times the colour's.
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+        SDL_SetTextureBlendMode(base, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(base, static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16), static_cast<Uint8>(rgba >> 8));
+        SDL_SetTextureAlphaMod(base, static_cast<Uint8>(rgba));
+        ok = SDL_RenderCopy(r, base, nullptr, nullptr) == 0;
+        SDL_SetTextureBlendMode(base, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(base, 255, 255, 255);
+        SDL_SetTextureAlphaMod(base, 255);
+    }
+    SDL_SetRenderTarget(r, before);
+    if (!ok) {
+        SDL_DestroyTexture(out);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(out, SDL_ScaleModeLinear);
+    constexpr size_t kTintsPerTexture = 8;  // a sprite comes in a few colours, not many
+    if (t->tints.size() >= kTintsPerTexture) {
+        SDL_DestroyTexture(t->tints.front().second);
+        t->tints.erase(t->tints.begin());
+    }
+    t->tints.emplace_back(rgba, out);
+    return out;
+}
+
 void Sprite::dropTextures(SDL_Renderer* r) {
-    auto it = std::remove_if(textures_.begin(), textures_.end(), [r](const Tex& t) {
+    auto it = std::remove_if(textures_.begin(), textures_.end(), [r](Tex& t) {
         if (t.renderer != r) return false;
-        SDL_DestroyTexture(t.texture);
+        destroy(t);
         return true;
     });
     textures_.erase(it, textures_.end());

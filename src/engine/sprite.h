@@ -10,6 +10,7 @@
 // sort). spriteSheet() gives their sprite paths.
 //
 // Textures belong to one SDL_Renderer, so every texture is kept per renderer.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,11 @@ public:
     // `opaque`, when given, tells whether every pixel of that texture is fully opaque (such a
     // texture is copied without blending when it is drawn untinted and unfaded).
     SDL_Texture* texture(SDL_Renderer* r, Vec2 drawnPixels, bool* opaque = nullptr);
+    // `base` (a texture this sprite gave for `r`) with the colour `rgba` (0xRRGGBBAA) multiplied
+    // into its pixels, made on first use and kept with it (a few colours); nullptr when it
+    // cannot be made. A turned, tinted sprite is drawn from it by the software renderer's
+    // rotated copy.
+    SDL_Texture* tinted(SDL_Renderer* r, SDL_Texture* base, uint32_t rgba);
     void dropTextures(SDL_Renderer* r);
     // How many SVG rasterisations happened so far (tests watch the re-rasterise rule).
     int rasterCount() const { return rasters_; }
@@ -50,7 +56,9 @@ private:
         int w, h;
         uint64_t lastUse;
         bool opaque;
+        std::vector<std::pair<uint32_t, SDL_Texture*>> tints;  // by colour, newest last
     };
+    static void destroy(Tex& t);
     SDL_Texture* upload(SDL_Renderer* r, SDL_Surface* s);
     std::string path_;
     std::string file_;   // resource path of the file found

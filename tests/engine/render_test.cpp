@@ -780,22 +780,30 @@ TEST_F(RenderTest, UnblendedOpaqueDrawsGiveTheReferencePixels) {
     EXPECT_EQ(differing, 0u) << "first at x " << first % kW << ", y " << first / kW << " (top down)";
 }
 
-// A turned sprite goes through the rotated copy: the same picture but for its rim, where the
-// copy and the two triangles of the reference path cover edge pixels a little differently.
+// A turned sprite goes through the rotated copy (tinted or faded ones from a copy of their
+// texture with the colour multiplied in): the same picture but for its rim, where the copy and
+// the two triangles of the reference path cover edge pixels a little differently, and a step
+// of a channel where the colour is rounded.
 TEST_F(RenderTest, TurnedSpritesMatchTheReferenceButForTheirRim) {
     writeHalvesPng("img/halves.png", 40, 40, {255, 0, 0}, {0, 0, 255});
-    worldCamera(1);
+    Camera* cam = worldCamera(1);
+    cam->background = {0.3f, 0.6f, 0.3f, 1};
     struct Turn {
         float degrees;
         Vec3 scale;
+        Color color;
     };
-    const Turn turns[] = {{30, {1, 1, 1}}, {-65, {1, 1, 1}}, {150, {1.5f, 0.8f, 1}}, {200, {-1, 1, 1}}};
+    const Turn turns[] = {
+        {30, {1, 1, 1}, {1, 1, 1, 1}},         {-65, {1, 1, 1}, {0.5f, 1, 0.2f, 1}},
+        {150, {1.5f, 0.8f, 1}, {1, 1, 1, 0.4f}}, {200, {-1, 1, 1}, {0.8f, 0.3f, 1, 0.6f}},
+    };
     float x = -150;
     for (const Turn& t : turns) {
         Object* o = scene_.createRoot("turned");
         auto* sr = o->add<SpriteRenderer>();
         sr->sprite = "img/halves";
         sr->size = {60, 60};
+        sr->color = t.color;
         o->setLocalPosition({x, 0, 0});
         o->setLocalRotation(t.degrees);
         o->setLocalScale(t.scale);
@@ -809,9 +817,10 @@ TEST_F(RenderTest, TurnedSpritesMatchTheReferenceButForTheirRim) {
             worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)));
         return worst;
     };
+    const Uint32 background = ref[0];
     size_t coloured = 0, differing = 0;
     for (size_t i = 0; i < ref.size(); ++i) {
-        coloured += (ref[i] & 0xffffff) != 0;
+        coloured += ref[i] != background;
         differing += channelsApart(ref[i], fast[i]) > 2;
     }
     ASSERT_GT(coloured, 4u * 3000u) << "the four sprites are drawn";
