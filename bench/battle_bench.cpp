@@ -168,8 +168,8 @@ BENCHMARK(BM_BattleFrameFullFight)->UseManualTime()->Unit(benchmark::kMicrosecon
 // One frame of the full fight drawn by the software renderer at 1600 x 900 (the headless
 // off-screen image, no PNG encoding): each iteration runs an untimed engine frame, then times
 // the drawing alone. panel:1, slot 2's tank panel stands open over the field; fast:0, the
-// reference path (every draw blended, every turned sprite as two triangles), the drawing as it
-// was, for the comparison.
+// reference path (every draw blended, every turned sprite as two triangles, no map layer
+// texture), the drawing as it was, for the comparison.
 namespace {
 
 void BM_BattleDrawFullFight(benchmark::State& state) {

@@ -113,8 +113,8 @@ Uint8 byte(float v) { return static_cast<Uint8>(std::lround(clampf(v, 0, 1) * 25
 SDL_Color sdlColor(Color c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
 constexpr Color kMissing{1, 0, 1, 1};  // where a sprite could not be loaded
 
-// Every draw blended and every turned sprite as two triangles: the drawing the faster one is
-// compared with.
+// Every draw blended, every turned sprite as two triangles, no map layer texture: the drawing
+// the faster one is compared with.
 bool g_referencePath = false;
 
 float columnLength(const Affine& m, int col) { return col == 0 ? std::hypot(m.a, m.b) : std::hypot(m.c, m.d); }

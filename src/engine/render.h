@@ -33,7 +33,8 @@ public:
     // Draws the scene into an image file. Works in both backends.
     static bool screenshot(Scene& scene, const std::string& pngPath, std::string* error = nullptr);
     // For tests and benchmarks: draw by the plain path (every draw blended, every turned sprite
-    // as two triangles) that the faster drawing is checked and timed against.
+    // as two triangles, no map layer texture) that the faster drawing is checked and timed
+    // against.
     static void useReferencePath(bool on);
     // Drops cached textures (sprites, text) — quality change, scene change.
     static void clearCaches();
