@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace game {
 
@@ -34,6 +35,12 @@ eng::CastHit Cast(eng::Vec2 from, float radius, eng::Vec2 dir, float length) {
     return eng::Physics::circleCast(from, radius, Norm(dir), length, WallMask());
 }
 
+// Would Cast(from, radius, dir, length) hit nearer than `before`? (Cheaper than the cast.)
+bool HitsBefore(eng::Vec2 from, float radius, eng::Vec2 dir, float length, float before) {
+    return eng::Physics::circleCastHitsBefore(from, radius, Norm(dir), length, before, WallMask());
+}
+constexpr float kAnywhere = std::numeric_limits<float>::infinity();
+
 eng::CastHit Ray(eng::Vec2 from, eng::Vec2 dir, float length) {
     return eng::Physics::raycast(from, Norm(dir), length, WallMask());
 }
@@ -50,7 +57,11 @@ eng::Vec2 PushOff(eng::Vec2 p, eng::Vec2 away) {
 }  // namespace
 
 eng::CastHit PathFinding::Raycast360(eng::Vec2 fromvec, float dist) {
+    // No wall within reach: every ray misses.
+    if (eng::Physics::overlapCircle(fromvec, dist + 1, WallMask()).empty()) return {};
     eng::CastHit best = Ray(fromvec, {1, 0}, dist);
+    // Inside a wall (or on its edge) every ray stops at once, and the first one is kept.
+    if (best && best.distance == 0) return best;
     for (int i = 0; i < 360; ++i) {
         const float a = static_cast<float>(i) * kDegToRad;
         const eng::CastHit h = Ray(fromvec, {std::cos(a), std::sin(a)}, dist);
@@ -117,14 +128,16 @@ void PathFinding::SetNextMovePointPathFind(int gettank, eng::Vec2 getpos) {
         rendpos[0] = rendpos[1] = kZero;
         rdist[2] = Dist(p, g);
         rayvec = g - p;
-        if (Cast(p, ts - 1, rayvec, rdist[2]).distance < 1) {
+        const eng::CastHit a = Cast(p, ts - 1, rayvec, rdist[2]);
+        if (a.distance < 1) {
             skipdpoint = true;
             rroadpos[r] = PushOff(rroadpos[r], rroadpos[r]);
         }
         const eng::Vec2 q = rroadpos[r];
 
-        // Probing the wall ahead, a degree to either side of the goal direction.
-        const eng::CastHit c = Cast(q, ts - 1, rayvec, rdist[2]);
+        // Probing the wall ahead, a degree to either side of the goal direction (from a point
+        // that stayed where it was, the first probe is the one just cast).
+        const eng::CastHit c = q == p ? a : Cast(q, ts - 1, rayvec, rdist[2]);
         const eng::CastHit cp = Cast(q, ts - 1, dplus, c.distance + 3 * ts);
         const eng::CastHit cm = Cast(q, ts - 1, dminus, c.distance + 3 * ts);
         bool wall = false;
@@ -188,8 +201,9 @@ void PathFinding::SetNextMovePointPathFind(int gettank, eng::Vec2 getpos) {
                 rcheckpos[i] = rcheckpos[i] + Norm(rcheckvec[i]) * ts * 0.5f;
                 rdist[i] = Dist(q, rcheckpos[i]);
                 v = rcheckpos[i] - q;
-                const eng::CastHit h1 = Cast(q, ts, v, rdist[i] + ts);
-                if (h1 && rdist[i] <= h1.distance) rdist[i] += ts;
+                // A cast a tank further that meets the wall no nearer than the probe: one more.
+                const float further = rdist[i] + ts;
+                if (!HitsBefore(q, ts, v, further, rdist[i]) && HitsBefore(q, ts, v, further, kAnywhere)) rdist[i] += ts;
                 const eng::CastHit h2 = Cast(q, ts, v, rdist[i] + ts * 0.5f);
                 if (j >= 1 && h2) {
                     const float contact = std::nearbyint(std::fabs(h2.distance - rbfdist[0]));
@@ -231,13 +245,16 @@ void PathFinding::SetNextMovePointPathFind(int gettank, eng::Vec2 getpos) {
                 const eng::CastHit h = Cast(rcheck2pos[i], ts, u, rlast[i]);
                 if (h) rlast[i] = rlast[i] <= h.distance ? rlast[i] + ts : h.distance;
                 rlast[i] = std::max(rlast[i], ts);
-                const eng::CastHit kc = Cast(rcheck2pos[i], ts, u, rlast[i]);
-                const eng::CastHit m = Ray(rcheck2pos[i], u, rlast[i]);
+                const bool kc = HitsBefore(rcheck2pos[i], ts, u, rlast[i], kAnywhere);
+                const float reach = rlast[i];
                 rlast[i] = std::max(h.distance, ts);
-                if (j >= 1 && kc && m && m.distance < 1) {
-                    // Pressed against a wall: one step back.
-                    rendpos[i] = rcheck2pos[i] - rcheck2vec[i] * ts * 0.5f;
-                    break;
+                // The ray counts only for a blocked circle after the first step.
+                if (j >= 1 && kc) {
+                    if (const eng::CastHit m = Ray(rcheck2pos[i], u, reach); m && m.distance < 1) {
+                        // Pressed against a wall: one step back.
+                        rendpos[i] = rcheck2pos[i] - rcheck2vec[i] * ts * 0.5f;
+                        break;
+                    }
                 }
                 if (!kc) {
                     rcheck2pos[i] = rcheck2pos[i] + rcheck2vec[i] * ts * 0.1f;
@@ -263,9 +280,11 @@ void PathFinding::SetNextMovePointPathFind(int gettank, eng::Vec2 getpos) {
             const float back = eng::clampf(Dist(w, p) / 10, 20, 30);
             w = w - Norm(rayvec) * back;
         }
-        const eng::CastHit t = Cast(w, ts, rayvec, rdist[2]);
+        const bool t = HitsBefore(w, ts, rayvec, rdist[2], kAnywhere);
         rroadpos[r] = w;
-        if (Cast(w, ts - 1, rayvec, rdist[2]).distance < 1) rroadpos[r] = PushOff(rroadpos[r], rroadpos[r]);
+        // Pressed against a wall (a smaller circle meets one at once) or in open view (it meets none).
+        if (HitsBefore(w, ts - 1, rayvec, rdist[2], 1) || !HitsBefore(w, ts - 1, rayvec, rdist[2], kAnywhere))
+            rroadpos[r] = PushOff(rroadpos[r], rroadpos[r]);
         rmovepos[s][r] = rroadpos[r];
         rmovenum = static_cast<int>(r) + 1;
         rmovecountF[s] += 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/object.h"
 
@@ -287,8 +288,168 @@ bool rayCast(const Shape& s, b2Vec2 p1, b2Vec2 p2, float* fraction) {
     return true;
 }
 
+namespace {
+
+// Plain geometry in doubles, for what the casts can tell without Box2D's general cast.
+struct P {
+    double x, y;
+};
+P toP(b2Vec2 v) { return {v.x, v.y}; }
+P sub(P a, P b) { return {a.x - b.x, a.y - b.y}; }
+double dot(P a, P b) { return a.x * b.x + a.y * b.y; }
+double crossP(P a, P b) { return a.x * b.y - a.y * b.x; }
+
+double pointSegment(P p, P a, P b) {
+    const P ab = sub(b, a), ap = sub(p, a);
+    const double len2 = dot(ab, ab);
+    const double t = len2 > 0 ? std::clamp(dot(ap, ab) / len2, 0.0, 1.0) : 0.0;
+    const P d{ap.x - t * ab.x, ap.y - t * ab.y};
+    return std::sqrt(dot(d, d));
+}
+
+// Touching or collinear counts as crossing: the distance is then taken as 0, which only ever
+// sends a case on to the general cast.
+bool segmentsCross(P a, P b, P c, P d) {
+    const double d1 = crossP(sub(b, a), sub(c, a)), d2 = crossP(sub(b, a), sub(d, a));
+    const double d3 = crossP(sub(d, c), sub(a, c)), d4 = crossP(sub(d, c), sub(b, c));
+    return d1 * d2 <= 0 && d3 * d4 <= 0;
+}
+
+double segmentSegment(P a, P b, P c, P d) {
+    if (segmentsCross(a, b, c, d)) return 0;
+    return std::min({pointSegment(a, c, d), pointSegment(b, c, d), pointSegment(c, a, b), pointSegment(d, a, b)});
+}
+
+// Where along a -> b (0..1) the point first enters the box lo..hi; -1: never.
+double enterBox(P a, P b, P lo, P hi) {
+    double t0 = 0, t1 = 1;
+    auto slab = [&](double from, double d, double l, double h) {
+        if (d == 0) return from >= l && from <= h;
+        const double inv = 1 / d;
+        double e0 = (l - from) * inv, e1 = (h - from) * inv;
+        if (e0 > e1) std::swap(e0, e1);
+        t0 = std::max(t0, e0);
+        t1 = std::min(t1, e1);
+        return t0 <= t1;
+    };
+    if (!slab(a.x, b.x - a.x, lo.x, hi.x) || !slab(a.y, b.y - a.y, lo.y, hi.y)) return -1;
+    return t0;
+}
+
+bool axisAligned(const Shape& s) {
+    for (int i = 0; i < 4; ++i) {
+        const b2Vec2 a = s.v[i], b = s.v[(i + 1) % 4];
+        if (a.x != b.x && a.y != b.y) return false;
+    }
+    return true;
+}
+
+// The distance from the segment a -> b to the core of `s`: its point, its axis, or the area
+// of its box.
+double coreDistance(const Shape& s, P a, P b) {
+    if (s.count == 1) return pointSegment(toP(s.v[0]), a, b);
+    if (s.count == 2) return segmentSegment(a, b, toP(s.v[0]), toP(s.v[1]));
+    bool inside = true;  // a inside the counter-clockwise corners
+    double best = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < s.count; ++i) {
+        const P c = toP(s.v[i]), d = toP(s.v[(i + 1) % s.count]);
+        if (crossP(sub(d, c), sub(a, c)) < 0) inside = false;
+        best = std::min(best, segmentSegment(a, b, c, d));
+    }
+    return inside ? 0 : best;
+}
+
+// Is the core of `s` (its point, its axis, or the area of its box) farther than `reach` from
+// the segment a -> b?
+bool fartherThan(const Shape& s, P a, P b, double reach) {
+    if (s.count == 4 && axisAligned(s)) {
+        // The box grown by the reach holds every point within it: a segment missing that misses.
+        const b2AABB box = s.bounds();
+        return enterBox(a, b, {box.lowerBound.x - reach, box.lowerBound.y - reach},
+                        {box.upperBound.x + reach, box.upperBound.y + reach}) < 0;
+    }
+    return coreDistance(s, a, b) > reach;
+}
+
+// Box2D's cast stops where the distance between the cores comes within its tolerance of a
+// target: the radii, each at least the polygon skin, less one skin. It never passes the first
+// point at the target distance, and stops no earlier than the first within target plus
+// tolerance. `slack` covers the rounding of both it and the plain geometry here.
+struct Band {
+    double target, tolerance, slack;
+};
+Band bandOf(const Shape& s, b2Vec2 from, float radius, b2Vec2 translation) {
+    const double target = std::max(b2_polygonRadius, std::max(s.radius, b2_polygonRadius) +
+                                                         std::max(radius, b2_polygonRadius) - b2_polygonRadius);
+    const double scale = std::fabs(from.x) + std::fabs(from.y) + std::fabs(translation.x) + std::fabs(translation.y) +
+                         std::fabs(s.v[0].x) + std::fabs(s.v[0].y);
+    return {target, 0.5 * b2_linearSlop, 0.01 + 1e-5 * scale};
+}
+
+// Where along a -> b (0..1) the point first comes within `reach` of the circle at c; -1: never.
+double enterCircle(P a, P b, P c, double reach) {
+    const P d = sub(b, a), f = sub(a, c);
+    const double qa = dot(d, d), qb = 2 * dot(f, d), qc = dot(f, f) - reach * reach;
+    if (qc <= 0) return 0;
+    const double disc = qb * qb - 4 * qa * qc;
+    if (qa <= 0 || disc < 0) return -1;
+    const double t = (-qb - std::sqrt(disc)) / (2 * qa);
+    return t >= 0 && t <= 1 ? t : -1;
+}
+
+// A point along a -> b (0..1) within `reach` of the core of a circle or an unrotated box, no
+// later than the first such point of the box's sides; -1 when that is not so easily found.
+double enterWithin(const Shape& s, P a, P b, double reach) {
+    if (s.count == 1) return enterCircle(a, b, toP(s.v[0]), reach);
+    const b2AABB box = s.bounds();
+    const P lo = toP(box.lowerBound), hi = toP(box.upperBound);
+    // Into the box grown by the reach: within reach unless at a corner, where the corner's
+    // circle decides.
+    const double t = enterBox(a, b, {lo.x - reach, lo.y - reach}, {hi.x + reach, hi.y + reach});
+    if (t < 0) return -1;
+    const P e{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+    const bool left = e.x < lo.x, right = e.x > hi.x, below = e.y < lo.y, above = e.y > hi.y;
+    if (!((left || right) && (below || above))) return t;
+    return enterCircle(a, b, {left ? lo.x : hi.x, below ? lo.y : hi.y}, reach);
+}
+
+// The distance from p to the core of a circle or an unrotated box.
+double distanceTo(const Shape& s, P p) {
+    if (s.count == 1) {
+        const P d = sub(p, toP(s.v[0]));
+        return std::sqrt(dot(d, d));
+    }
+    const b2AABB box = s.bounds();
+    const double dx = std::max({box.lowerBound.x - p.x, 0.0, p.x - box.upperBound.x});
+    const double dy = std::max({box.lowerBound.y - p.y, 0.0, p.y - box.upperBound.y});
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+}  // namespace
+
+CastBound circleCastBound(const Shape& s, b2Vec2 from, float radius, b2Vec2 translation, float before) {
+    if (s.empty() || translation.LengthSquared() <= 0) return CastBound::Miss;
+    const Band band = bandOf(s, from, radius, translation);
+    const P a = toP(from), b = toP(from + translation);
+    if (fartherThan(s, a, b, band.target + band.tolerance + band.slack)) return CastBound::Miss;
+    if (!(s.count == 1 || (s.count == 4 && axisAligned(s)))) return CastBound::Unsure;
+    // A start near contact is the cast's own case (it may call it a miss).
+    if (distanceTo(s, a) <= band.target + band.tolerance + band.slack) return CastBound::Unsure;
+    // The cast stops no later than where the core distance first reaches its target, so no
+    // later than any point a little within it.
+    const double t = enterWithin(s, a, b, band.target - band.slack);
+    const double length = std::sqrt(dot(sub(b, a), sub(b, a)));
+    if (t < 0) return CastBound::Unsure;
+    const double at = t * length, margin = band.slack;
+    return at < length - margin && at < static_cast<double>(before) - margin ? CastBound::Before : CastBound::Unsure;
+}
+
 bool circleCast(const Shape& s, b2Vec2 from, float radius, b2Vec2 translation, float* fraction, b2Vec2* point) {
     if (s.empty() || translation.LengthSquared() <= 0) return false;
+    // A circle that stays farther than the cast's reach all along its move is a miss without
+    // the general cast.
+    const Band band = bandOf(s, from, radius, translation);
+    if (fartherThan(s, toP(from), toP(from + translation), band.target + band.tolerance + band.slack)) return false;
     b2ShapeCastInput in;
     in.proxyA = s.proxy();
     in.proxyB.Set(&from, 1, radius > 0 ? radius : 0);
@@ -299,7 +460,7 @@ bool circleCast(const Shape& s, b2Vec2 from, float radius, b2Vec2 translation, f
     *fraction = out.lambda;
     // Box2D's own point sits on a skin around the shape; the point on the shape itself is the
     // one nearest the circle's centre at contact.
-    *point = nearestPoint(s, from + out.lambda * translation);
+    if (point) *point = nearestPoint(s, from + out.lambda * translation);
     return true;
 }
 

@@ -47,7 +47,13 @@ b2Vec2 nearestPoint(const Shape& s, b2Vec2 p);
 // hit here (callers test overlap first).
 bool rayCast(const Shape& s, b2Vec2 p1, b2Vec2 p2, float* fraction);
 // A circle of `radius` moved from `from` by `translation` into `s`: the fraction of the move at
-// first contact and the contact point on `s`. Starting in contact is no hit here.
+// first contact and the contact point on `s` (`point` may be null). Starting in contact is no
+// hit here.
 bool circleCast(const Shape& s, b2Vec2 from, float radius, b2Vec2 translation, float* fraction, b2Vec2* point);
+// What circleCast would answer, where plain geometry can tell without it: Miss, or Before (a
+// hit at less than `before` along the move, which may be beyond its end). Unsure otherwise
+// (shapes other than circles and unrotated boxes, a start in or near contact, a close call).
+enum class CastBound { Miss, Before, Unsure };
+CastBound circleCastBound(const Shape& s, b2Vec2 from, float radius, b2Vec2 translation, float before);
 
 }  // namespace eng::collision

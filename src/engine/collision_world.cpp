@@ -79,6 +79,7 @@ void CollisionWorld::join(Collider& c) {
     e.host = &c.object();
     c.slot_.index = slot;
     dirty_ = true;
+    ++version_;
 }
 
 void CollisionWorld::leave(Collider& c) {
@@ -128,6 +129,7 @@ void CollisionWorld::remove(int slot, bool silent) {
     std::push_heap(free_.begin(), free_.end(), std::greater<>());
     c->slot_.index = -1;
     dirty_ = true;
+    ++version_;
 }
 
 // --- the step --------------------------------------------------------------------------------
@@ -158,6 +160,7 @@ int CollisionWorld::treeFor(int group, bool pairs) {
 
 void CollisionWorld::dropProxy(Entry& e) {
     if (e.proxy < 0) return;
+    ++proxyEpoch_;
     Tree& t = *trees_[static_cast<size_t>(e.tree)];
     t.tree.DestroyProxy(e.proxy);
     if (t.pairs && e.group != 0 && --members_[e.group] == 0) members_.erase(e.group);
@@ -171,6 +174,7 @@ void CollisionWorld::sync(Entry& e, int slot) {
     if (bit != e.layerBit || mask != e.mask || c.contactGroup != e.group) {
         // Into its new group's tree, or between the pairing trees and the one that never pairs.
         if (c.contactGroup != e.group || (mask != 0) != (e.mask != 0)) dropProxy(e);
+        if (bit != e.layerBit) ++proxyEpoch_;
         e.layerBit = bit;
         e.mask = mask;
         e.group = c.contactGroup;
@@ -195,14 +199,17 @@ void CollisionWorld::sync(Entry& e, int slot) {
         if (pairs && e.group != 0) ++members_[e.group];
         e.fat = t.GetFatAABB(e.proxy);
         e.requery = true;
+        ++proxyEpoch_;
     } else if (!e.fat.Contains(box)) {
         b2DynamicTree& t = trees_[static_cast<size_t>(e.tree)]->tree;
         if (t.MoveProxy(e.proxy, fatten(box, box.GetCenter() - before), b2Vec2(0, 0))) e.requery = true;
         e.fat = t.GetFatAABB(e.proxy);
+        ++proxyEpoch_;
     }
 }
 
 void CollisionWorld::syncAll() {
+    ++version_;
     hasExtent_ = false;
     for (size_t i = 0; i < slots_.size(); ++i) {
         Entry& e = slots_[i];
@@ -221,6 +228,32 @@ void CollisionWorld::syncForQueries() {
     if (stepping_ || (!dirty_ && syncedFrame_ == Time::frameCount())) return;
     syncAll();
 }
+
+const std::vector<CollisionWorld::Few>* CollisionWorld::fewOn(LayerMask mask) {
+    auto it = std::find_if(layerLists_.begin(), layerLists_.end(), [&](const LayerList& l) { return l.mask == mask; });
+    if (it == layerLists_.end()) {
+        layerLists_.push_back({});
+        it = layerLists_.end() - 1;
+        it->mask = mask;
+    }
+    LayerList& l = *it;
+    if (l.epoch != proxyEpoch_ || l.liveEpoch != Scene::liveEpoch()) {
+        l.epoch = proxyEpoch_;
+        l.liveEpoch = Scene::liveEpoch();
+        l.slots.clear();
+        l.few = true;
+        for (size_t i = 0; i < slots_.size() && l.few; ++i) {
+            const Entry& e = slots_[i];
+            if (!e.collider || e.proxy < 0 || !(e.layerBit & mask) || !e.collider->isLive()) continue;
+            l.slots.push_back({e.fat, static_cast<int>(i)});
+            l.few = l.slots.size() <= kFewColliders;
+        }
+    }
+    return l.few ? &l.slots : nullptr;
+}
+
+// Both counts only grow: their sum changes whenever either does.
+uint64_t CollisionWorld::version() const { return version_ + Scene::liveEpoch(); }
 
 float CollisionWorld::reachLimit(b2Vec2 origin) const {
     if (!hasExtent_) return 0;

@@ -38,11 +38,23 @@ public:
     template <class Fn>
     void rayQuery(b2Vec2 p1, b2Vec2 p2, LayerMask mask, Fn&& fn);
     const collision::Shape& shapeOf(int slot) const { return slots_[static_cast<size_t>(slot)].shape; }
+    // The live colliders with a proxy on the layers of `mask` when there are few of them (the
+    // walls): the queries on those layers test them in a row instead of walking every tree
+    // only to filter out its other proxies (enemies, bullets). nullptr: too many for that.
+    struct Few {
+        b2AABB fat;  // as its tree holds it
+        int slot;
+    };
+    const std::vector<Few>* fewOn(LayerMask mask);
     Collider* colliderOf(int slot) const { return slots_[static_cast<size_t>(slot)].collider; }
 
     // The farthest a cast from `origin` can usefully reach: past every collider. A cast's
     // precision is relative to its length, so an endless one is cut here.
     float reachLimit(b2Vec2 origin) const;
+
+    // Changes whenever what a query finds may have: a shape synced, a collider come or gone,
+    // any object's liveness.
+    uint64_t version() const;
 
     // Counts for tests and benchmarks.
     size_t liveCount() const { return slots_.size() - free_.size(); }
@@ -140,6 +152,19 @@ private:
     bool hasExtent_ = false;
     uint64_t syncedFrame_ = ~0ull;
     bool dirty_ = true;
+    // fewOn's lists, one per mask asked for, each valid while no proxy came, went, moved in
+    // its tree or changed layer, and no object anywhere changed liveness, since it was built.
+    struct LayerList {
+        LayerMask mask = 0;
+        uint64_t epoch = ~0ull;
+        uint64_t liveEpoch = ~0ull;
+        bool few = false;
+        std::vector<Few> slots;  // by slot, ascending
+    };
+    static constexpr size_t kFewColliders = 64;
+    std::vector<LayerList> layerLists_;
+    uint64_t proxyEpoch_ = 0;
+    uint64_t version_ = 0;
 };
 
 template <class Fn>
@@ -156,6 +181,11 @@ void CollisionWorld::query(const b2AABB& box, LayerMask mask, Fn&& fn) {
             return true;
         }
     };
+    if (const std::vector<Few>* few = fewOn(mask)) {
+        for (const Few& f : *few)
+            if (b2TestOverlap(f.fat, box)) fn(f.slot);
+        return;
+    }
     for (auto& tree : trees_) {
         Visitor v{this, &tree->tree, mask, &fn};
         tree->tree.Query(&v, box);
@@ -176,6 +206,25 @@ void CollisionWorld::rayQuery(b2Vec2 p1, b2Vec2 p2, LayerMask mask, Fn&& fn) {
             return (*fn)(slot, in.maxFraction);
         }
     };
+    if (const std::vector<Few>* few = fewOn(mask)) {
+        // The tree's own walk, over the list: the fat box must meet the segment, clipped to
+        // the nearest hit so far.
+        b2Vec2 r = p2 - p1;
+        r.Normalize();
+        const b2Vec2 v = b2Cross(1.0f, r);
+        const b2Vec2 absV = b2Abs(v);
+        float maxFraction = 1;
+        for (const Few& f : *few) {
+            const b2Vec2 t = p1 + maxFraction * (p2 - p1);
+            const b2AABB segment{b2Min(p1, t), b2Max(p1, t)};
+            if (!b2TestOverlap(f.fat, segment)) continue;
+            if (b2Abs(b2Dot(v, p1 - f.fat.GetCenter())) - b2Dot(absV, f.fat.GetExtents()) > 0) continue;
+            const float value = fn(f.slot, maxFraction);
+            if (value == 0) return;
+            if (value > 0) maxFraction = value;
+        }
+        return;
+    }
     b2RayCastInput in;
     in.p1 = p1;
     in.p2 = p2;

@@ -28,11 +28,26 @@ std::pair<b2Vec2, float> sweep(const CollisionWorld& w, b2Vec2 origin, float ext
 }
 
 // The collider the probe starts in; the lowest slot among several, so the answer is stable.
+// Casts come in runs from one point (a path search sweeps a dozen directions from each), so
+// the last answer is kept while the world stands still.
 int startsInside(CollisionWorld& w, const collision::Shape& probe, LayerMask mask) {
+    struct Last {
+        uint64_t version = ~0ull;
+        LayerMask mask = 0;
+        b2Vec2 at{0, 0};
+        float radius = -1;
+        int slot = -1;
+    };
+    static Last last;
+    const uint64_t version = w.version();
+    if (last.version == version && last.mask == mask && last.at.x == probe.v[0].x && last.at.y == probe.v[0].y &&
+        last.radius == probe.radius)
+        return last.slot;
     int best = -1;
     w.query(probe.bounds(), mask, [&](int slot) {
         if ((best < 0 || slot < best) && collision::overlap(probe, w.shapeOf(slot))) best = slot;
     });
+    last = {version, mask, probe.v[0], probe.radius, best};
     return best;
 }
 
@@ -91,18 +106,45 @@ CastHit Physics::circleCast(Vec2 origin, float radius, Vec2 direction, float dis
     swept.Combine(start.bounds(), collision::circle(o + move, radius).bounds());
     int best = -1;
     float bestF = 1;
-    b2Vec2 bestPoint(0, 0);
     w.query(swept, mask, [&](int slot) {
         float f;
-        b2Vec2 p;
-        if (collision::circleCast(w.shapeOf(slot), o, radius, move, &f, &p) && nearer(f, slot, bestF, best)) {
+        if (collision::circleCast(w.shapeOf(slot), o, radius, move, &f, nullptr) && nearer(f, slot, bestF, best)) {
             best = slot;
             bestF = f;
-            bestPoint = p;
         }
     });
     if (best < 0) return {};
-    return {w.colliderOf(best), toVec(bestPoint), bestF * reach};
+    // The point on the shape itself nearest the circle's centre at contact (the nearest hit's only).
+    const b2Vec2 point = collision::nearestPoint(w.shapeOf(best), o + bestF * move);
+    return {w.colliderOf(best), toVec(point), bestF * reach};
+}
+
+bool Physics::circleCastHitsBefore(Vec2 origin, float radius, Vec2 direction, float distance, float before,
+                                   LayerMask mask) {
+    CollisionWorld& w = CollisionWorld::get();
+    w.syncForQueries();
+    const b2Vec2 o = toB2(origin);
+    const float r = radius > 0 ? radius : 0;
+    const collision::Shape start = collision::circle(o, r);
+    if (startsInside(w, start, mask) >= 0) return 0 < before;
+    const auto [dir, reach] = sweep(w, o, r, direction, distance);
+    if (reach <= 0) return false;
+    const b2Vec2 move = reach * dir;
+    b2AABB swept;
+    swept.Combine(start.bounds(), collision::circle(o + move, r).bounds());
+    // Any one hit before the mark answers; every candidate a sure miss answers the other way.
+    bool hit = false, unsure = false;
+    w.query(swept, mask, [&](int slot) {
+        if (hit) return;
+        switch (collision::circleCastBound(w.shapeOf(slot), o, r, move, before)) {
+            case collision::CastBound::Miss: break;
+            case collision::CastBound::Before: hit = true; break;
+            case collision::CastBound::Unsure: unsure = true; break;
+        }
+    });
+    if (hit || !unsure) return hit;
+    const CastHit h = circleCast(origin, radius, direction, distance, mask);
+    return h && h.distance < before;
 }
 
 std::vector<Collider*> Physics::overlapCircle(Vec2 center, float radius, LayerMask mask) {

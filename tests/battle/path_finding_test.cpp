@@ -176,4 +176,22 @@ TEST_F(PathFind, ACornerAheadKeepsTheWaypointsFoundSoFar) {
     EXPECT_EQ(r[2], Vec2(600, 0));
 }
 
+TEST_F(PathFind, AMazeNeedingMoreEntriesThanTheLimitGivesUpForTheStraightLine) {
+    // Eleven staggered walls in a closed corridor, their gaps alternately below and above: a
+    // way through takes at least two waypoints per wall, more than the route may hold.
+    std::vector<Box> maze{{{1400, 380}, {2600, 40}}, {{1400, -380}, {2600, 40}}};
+    for (int k = 0; k < 11; ++k) maze.push_back({{300.0f + 200.0f * static_cast<float>(k), k % 2 ? -100.0f : 100.0f}, {40, 500}});
+    walls(maze);
+    const Vec2 start{0, 0}, goal{2600, 0};
+    pf.FindRoute(0, start, goal, false);
+    EXPECT_EQ(route(), std::vector<Vec2>{goal}) << "the tank drives straight at the goal";
+    EXPECT_EQ(pf.rmovecountN[0], 0);
+    EXPECT_EQ(pf.rmovepos[0][1], goal);
+    // The give-up itself, not a first step that found no way round (that leaves the goal in
+    // the working route's first entry).
+    EXPECT_EQ(pf.rmovenum, 0);
+    EXPECT_EQ(pf.rroadpos[0], start);
+    EXPECT_EQ(pf.rroadpos[1], goal);
+}
+
 }  // namespace
