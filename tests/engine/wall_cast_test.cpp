@@ -1,0 +1,178 @@
+// Casts against walls take short cuts (a flat list of the layer's colliders, sure misses and
+// sure early hits told by plain geometry): their answers must stay Box2D's cast's, bit for bit.
+// Random walls and casts, many of them grazing a wall, starting against one or ending on one,
+// against a reference that runs Box2D's cast on every wall.
+#include <gtest/gtest.h>
+
+#include <box2d/b2_distance.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/collider.h"
+#include "engine/collision_shape.h"
+#include "engine/collision_world.h"
+#include "engine/object.h"
+#include "engine/physics.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+
+namespace {
+
+using eng::Vec2;
+namespace col = eng::collision;
+
+struct Rng {
+    uint64_t s = 0x2545f4914f6cdd1dull;
+    float next() {
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
+        return static_cast<float>(s >> 40) / static_cast<float>(1 << 24);
+    }
+    float in(float lo, float hi) { return lo + (hi - lo) * next(); }
+};
+
+constexpr int kWallLayer = 8;
+
+class WallCast : public ::testing::Test {
+protected:
+    eng::ManualClock clock;
+    eng::Scene scene{"wall-casts"};
+    std::vector<eng::Collider*> walls;
+    Rng rng;
+
+    void SetUp() override { eng::Time::reset(&clock); }
+    void TearDown() override {
+        scene.clear();
+        eng::Time::reset(nullptr);
+    }
+
+    eng::Collider* add(eng::ColliderShape shape, Vec2 at, Vec2 size, float radius, float angle, int layer) {
+        eng::Object* o = scene.createRoot("w" + std::to_string(scene.rootCount()));
+        o->layer = layer;
+        o->setPosition({at.x, at.y, 0});
+        if (angle != 0) o->setRotation(angle);
+        auto* c = o->add<eng::Collider>();
+        c->shape = shape;
+        c->size = size;
+        c->radius = radius;
+        if (layer == kWallLayer) walls.push_back(c);
+        return c;
+    }
+
+    // Box2D's cast on every wall, as the casts were before their short cuts.
+    eng::CastHit reference(Vec2 origin, float radius, Vec2 dir, float distance) const {
+        eng::CollisionWorld::get().syncForQueries();  // its reach limit
+        const b2Vec2 o(origin.x, origin.y);
+        const col::Shape start = col::circle(o, radius);
+        const eng::Collider* inside = nullptr;
+        col::Shape insideShape;
+        for (const eng::Collider* c : walls) {
+            const col::Shape s = col::worldShape(*c);
+            if (col::overlap(start, s)) {
+                inside = c;
+                insideShape = s;
+                break;
+            }
+        }
+        if (inside) {
+            const b2Vec2 p = col::nearestPoint(insideShape, o);
+            return {const_cast<eng::Collider*>(inside), {p.x, p.y}, 0};
+        }
+        const float len = dir.length();
+        const float reach = std::min(distance, eng::CollisionWorld::get().reachLimit(o) + radius);
+        const b2Vec2 move = reach * b2Vec2(dir.x / len, dir.y / len);
+        const eng::Collider* best = nullptr;
+        col::Shape bestShape;
+        float bestF = 1;
+        for (const eng::Collider* c : walls) {
+            const col::Shape s = col::worldShape(*c);
+            b2ShapeCastInput in;
+            in.proxyA = s.proxy();
+            in.proxyB.Set(&o, 1, radius);
+            in.transformA.SetIdentity();
+            in.transformB.SetIdentity();
+            in.translationB = move;
+            b2ShapeCastOutput out;
+            if (b2ShapeCast(&out, &in) && (!best || out.lambda < bestF)) {
+                best = c;
+                bestShape = s;
+                bestF = out.lambda;
+            }
+        }
+        if (!best) return {};
+        const b2Vec2 p = col::nearestPoint(bestShape, o + bestF * move);
+        return {const_cast<eng::Collider*>(best), {p.x, p.y}, bestF * reach};
+    }
+};
+
+TEST_F(WallCast, ShortCutCastsAnswerAsBox2DsCastOnEveryWall) {
+    // Unrotated boxes and circles (the short cuts' case), a turned box (theirs to leave to
+    // Box2D), and colliders on another layer that no wall cast may see.
+    for (int i = 0; i < 24; ++i) {
+        const Vec2 at{rng.in(-1000, 1000), rng.in(-600, 600)};
+        if (i % 3 == 2) add(eng::ColliderShape::Circle, at, {1, 1}, rng.in(10, 120), 0, kWallLayer);
+        else add(eng::ColliderShape::Box, at, {rng.in(20, 300), rng.in(20, 300)}, 0.5f, 0, kWallLayer);
+    }
+    add(eng::ColliderShape::Box, {0, 0}, {200, 60}, 0.5f, 30, kWallLayer);
+    for (int i = 0; i < 80; ++i) add(eng::ColliderShape::Circle, {rng.in(-1000, 1000), rng.in(-600, 600)}, {1, 1}, 16, 0, 9);
+    const eng::LayerMask mask = eng::Physics::layerBit(kWallLayer);
+
+    int hits = 0, grazing = 0;
+    for (int n = 0; n < 6000; ++n) {
+        const float radius = n % 2 ? 35.0f : 34.0f;
+        // A wall's edge or corner to start against, to graze or to end on.
+        const col::Shape target = col::worldShape(*walls[static_cast<size_t>(n) % walls.size()]);
+        const b2AABB box = target.bounds();
+        const Vec2 corner{n % 4 < 2 ? box.lowerBound.x : box.upperBound.x, n % 4 % 2 ? box.lowerBound.y : box.upperBound.y};
+        Vec2 origin{rng.in(-1100, 1100), rng.in(-700, 700)};
+        Vec2 dir{rng.in(-1, 1), rng.in(-1, 1)};
+        float distance = rng.in(1, 3000);
+        switch (n % 5) {
+            case 0: break;  // anywhere
+            case 1: {       // aimed to pass a corner at about the circle's radius
+                const Vec2 to = corner - origin;
+                const Vec2 side = Vec2{-to.y, to.x} / std::max(to.length(), 1e-3f);
+                dir = to + side * (radius + rng.in(-0.05f, 0.05f));
+                ++grazing;
+                break;
+            }
+            case 2:  // starting about a radius off a face
+                origin = {corner.x + (n % 4 < 2 ? -1.0f : 1.0f) * (radius + rng.in(-0.01f, 0.02f)),
+                          rng.in(box.lowerBound.y, box.upperBound.y)};
+                break;
+            case 3: {  // ending about where it would meet the wall
+                const eng::CastHit h = eng::Physics::circleCast(origin, radius, dir, distance, mask);
+                if (h) distance = h.distance + rng.in(-0.01f, 0.01f);
+                break;
+            }
+            case 4:  // long, through the whole field
+                distance = 10000;
+                break;
+        }
+        if (dir.length() == 0) continue;
+        SCOPED_TRACE(::testing::Message() << "cast " << n << " from (" << origin.x << "," << origin.y << ") dir (" << dir.x
+                                          << "," << dir.y << ") length " << distance << " radius " << radius);
+        const eng::CastHit want = reference(origin, radius, dir, distance);
+        const eng::CastHit got = eng::Physics::circleCast(origin, radius, dir, distance, mask);
+        ASSERT_EQ(got.collider, want.collider);
+        ASSERT_EQ(got.distance, want.distance);
+        ASSERT_EQ(got.point, want.point);
+        hits += want ? 1 : 0;
+        // The yes-or-no question, with marks before, at and after the hit.
+        for (float before : {want.distance - 0.02f, want.distance, want.distance + 0.02f, 1.0f, distance * 0.5f,
+                             std::numeric_limits<float>::infinity()}) {
+            const bool expect = want && want.distance < before;
+            ASSERT_EQ(eng::Physics::circleCastHitsBefore(origin, radius, dir, distance, before, mask), expect)
+                << "before " << before;
+        }
+    }
+    EXPECT_GT(hits, 2000) << "the casts meet walls often enough to test the hits";
+    EXPECT_GT(grazing, 1000);
+}
+
+}  // namespace
