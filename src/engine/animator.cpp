@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/particles.h"
+#include "engine/scene.h"
 #include "engine/scene_file.h"
 #include "engine/sprite.h"
 #include "engine/time.h"
@@ -281,9 +282,13 @@ void Animator::advance(float dt) {
 
 void Animator::resolveTarget() {
     if (targetOf_ == host() && (image_ || sprite_)) return;
+    const Scene* scene = host() ? object().scene() : nullptr;
+    if (targetOf_ == host() && scene && lookedIn_ == scene && lookedAt_ == scene->structureVersion()) return;
     targetOf_ = host();
     image_ = host() ? object().get<Image>() : nullptr;
     sprite_ = host() ? object().get<SpriteRenderer>() : nullptr;
+    lookedIn_ = scene;
+    lookedAt_ = scene ? scene->structureVersion() : 0;
 }
 
 void Animator::apply() {

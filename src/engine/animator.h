@@ -39,6 +39,7 @@
 namespace eng {
 
 class Image;
+class Scene;
 class SpriteRenderer;
 
 struct AnimState {
@@ -93,10 +94,13 @@ private:
     uint64_t enteredFrame_ = ~uint64_t{0};
     Vec2 appliedOffset_{};           // offset the last pose added to the local position
     const std::string* shownFrame_ = nullptr;  // frame path last written to the target
-    // Drawn component of the host, looked up again when the host changes (a clone).
+    // Drawn component of the host, looked up again when the host changes (a clone). A host
+    // with neither is asked again only once its scene's structure changed (a component added).
     const Object* targetOf_ = nullptr;
     Image* image_ = nullptr;
     SpriteRenderer* sprite_ = nullptr;
+    const Scene* lookedIn_ = nullptr;
+    uint64_t lookedAt_ = 0;
 };
 
 // Registers Animator and Particles with the scene-file registry.

@@ -180,8 +180,21 @@ void CollisionWorld::sync(Entry& e, int slot) {
         e.group = c.contactGroup;
         e.requery = true;
     }
+    const Affine m = collision::worldMatrixOf(c.object());
+    const bool same = e.placed && c.shape == e.placedKind && c.offset == e.placedOffset && c.size == e.placedSize &&
+                      c.radius == e.placedRadius && m.a == e.placedBy.a && m.b == e.placedBy.b && m.c == e.placedBy.c &&
+                      m.d == e.placedBy.d && m.tx == e.placedBy.tx && m.ty == e.placedBy.ty;
+    // Standing still (walls, towers, every hidden-then-unmoved pool entry since it joined):
+    // its shape, box and proxy stand too, unless its filter took the proxy away.
+    if (same && (e.proxy >= 0 || e.shape.empty())) return;
+    e.placed = true;
+    e.placedBy = m;
+    e.placedKind = c.shape;
+    e.placedOffset = c.offset;
+    e.placedSize = c.size;
+    e.placedRadius = c.radius;
     const b2Vec2 before = e.box.GetCenter();
-    e.shape = collision::worldShape(c);
+    e.shape = collision::placeShape(c.shape, c.offset, c.size, c.radius, m);
     const b2AABB box = e.shape.empty() ? kNoBox : e.shape.bounds();
     if (e.shape.empty() || !finite(box)) {
         e.shape.count = 0;

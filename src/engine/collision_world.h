@@ -79,6 +79,13 @@ private:
         bool requery = true;           // its fat box or its filter changed: look for new candidates
         int touches = 0;               // pairs with it in touching_
         bool late = false;             // joined since the step queued its events
+        // What the shape was placed from: a collider whose world matrix and fields are as
+        // they were keeps its shape, its box and its proxy.
+        bool placed = false;
+        Affine placedBy;
+        ColliderShape placedKind = ColliderShape::Circle;
+        Vec2 placedOffset{}, placedSize{};
+        float placedRadius = 0;
     };
     // A crowd of one contact group gets a tree of its own: a collider looks for partners in
     // every tree but its own group's, so a crowd of enemies never walks through itself. Group 0

@@ -369,10 +369,18 @@ void Monster::KnockBack(float poewr, float time) { StartRoutine(KnockBackRoutine
 
 float Monster::GetLeftDist() {
     if (!nextpoint) return monsterleftdist = 0;
-    float d = Distance(object().position(), nextpoint->position());
-    for (eng::Object* p = nextpoint; p->childCount() > 0; p = p->child(0))
-        d += Distance(p->position(), p->child(0)->position());
-    return monsterleftdist = d;
+    // The way on from nextpoint (the path's markers, which stand still) is measured once per
+    // marker; only the leg to it changes from frame to frame.
+    const eng::Vec3 at = nextpoint->position();
+    if (tailFrom_ != nextpoint || !(tailAt_ == at)) {
+        float tail = 0;
+        for (eng::Object* p = nextpoint; p->childCount() > 0; p = p->child(0))
+            tail += Distance(p->position(), p->child(0)->position());
+        tailFrom_ = nextpoint;
+        tailAt_ = at;
+        tail_ = tail;
+    }
+    return monsterleftdist = Distance(object().position(), at) + tail_;
 }
 
 std::string Monster::GetMonsterHpInfo() const {

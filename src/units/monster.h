@@ -144,6 +144,11 @@ public:
     static float SpawnHp(float starthp, int diflevel, int round, float gethp, bool building);
 
 private:
+    // GetLeftDist's length of the way on from nextpoint, kept while nextpoint stands where it
+    // stood when it was measured.
+    const eng::Object* tailFrom_ = nullptr;
+    eng::Vec3 tailAt_{};
+    float tail_ = 0;
     eng::Collider* body() const;
     eng::Animator* anim() const;
     void ResetStatus();

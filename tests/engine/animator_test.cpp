@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -303,6 +304,28 @@ TEST_F(AnimatorTest, ACloneDrivesItsOwnPicture) {
     step(0.0625);
     EXPECT_EQ(shown(copy), "anim/boom/03");
     EXPECT_EQ(shown(source), "anim/boom/02");
+}
+
+TEST_F(AnimatorTest, APictureGivenToAHostWithoutOneIsDrivenFromTheNextFrame) {
+    // Hosts with neither picture, given one (of either kind) at different frames while their
+    // animators run: each is driven as a fresh lookup would drive it, from the frame after.
+    std::vector<Object*> hosts;
+    for (int i = 0; i < 6; ++i) {
+        hosts.push_back(make("o" + std::to_string(i), "RectTransform"));
+        hosts.back()->get<Animator>()->Play("pop");
+    }
+    for (int f = 0; f < 9; ++f) {
+        if (f < 6) {
+            if (f % 2) hosts[static_cast<size_t>(f)]->add<Image>();
+            else hosts[static_cast<size_t>(f)]->add<SpriteRenderer>();
+        }
+        step(0.0625);
+        for (int i = 0; i <= std::min(f, 5); ++i) {
+            Object* o = hosts[static_cast<size_t>(i)];
+            const float alpha = o->get<Image>() ? o->get<Image>()->color.a : o->get<SpriteRenderer>()->color.a;
+            EXPECT_FLOAT_EQ(alpha, 1 - o->get<Animator>()->normalizedTime()) << "host " << i << " frame " << f;
+        }
+    }
 }
 
 TEST_F(AnimatorTest, MalformedStatesAreReportedAtTheirElementAndLine) {

@@ -724,3 +724,46 @@ TEST_F(Collision, CastsSeeCollidersMovedSinceTheLastStep) {
     EXPECT_EQ(Physics::raycast({0, 0}, {1, 0}, 10).collider, nullptr);
     EXPECT_EQ(Physics::raycast({0, 0}, {0, 1}, 10).collider, c);
 }
+
+TEST_F(Collision, AStandingColliderIsFoundWhereItsParentItsScaleOrItsReturnToPlayPutIt) {
+    // A box that never moves itself, under a parent that does; a circle standing at x = 10.
+    Object* parent = scene.createRoot("P");
+    Collider* box = place("Box", ColliderShape::Box, {0, 0}, parent);
+    box->size = {2, 2};
+    circle("C", {10, 0});
+    auto at = [&](Vec2 p) {
+        const std::vector<Collider*> found = Physics::overlapCircle(p, 0.1f);
+        return std::find(found.begin(), found.end(), box) != found.end();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Vec2 inside, outside;  // where the box now is, and where it no longer is
+        Log heard;             // by the change and the frame after it
+    };
+    const std::vector<Step> steps = {
+        {"standing", [] {}, {0, 0}, {10, 0}, {}},
+        {"its parent moved onto the circle", [&] { parent->setLocalPosition({10, 0, 0}); }, {10, 0}, {0, 0},
+         {"Box enter C", "C enter Box"}},
+        {"its parent scaled", [&] { parent->setLocalScale({4, 4, 1}); }, {13.5f, 0}, {15, 0},
+         {"Box stay C", "C stay Box"}},
+        {"hidden, moved away while hidden", [&] {
+             box->object().setActive(false);
+             parent->setLocalPosition({-10, 0, 0});
+         }, {15, 15}, {-10, 0}, {"C exit Box"}},  // the hidden box hears nothing
+        {"shown again", [&] { box->object().setActive(true); }, {-10, 0}, {10, 0}, {}},
+        {"its own offset changed", [&] { box->offset = {5, 0}; }, {10, 0}, {-10, 0},
+         {"Box enter C", "C enter Box"}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        log.clear();
+        s.change();  // a hide ends its contacts at once
+        Log heard = log;
+        const Log stepped = frame();
+        heard.insert(heard.end(), stepped.begin(), stepped.end());
+        EXPECT_EQ(heard, s.heard);
+        if (box->object().activeSelf()) EXPECT_TRUE(at(s.inside));
+        EXPECT_FALSE(at(s.outside));
+    }
+}

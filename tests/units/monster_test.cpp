@@ -155,6 +155,36 @@ TEST_F(MonsterField, WalksItsWaypointChainToTheEnd) {
     EXPECT_EQ(m->nextpoint, c);  // the end of the path holds it
 }
 
+TEST_F(MonsterField, LeftDistanceAsTheWholeWayMeasuredAfresh) {
+    // Random ways, the monster set down at random along them, its next waypoint changed and
+    // the way moved under it: the kept length of the way on agrees with summing every leg.
+    eng::Random::seed(11);
+    for (int trial = 0; trial < 40; ++trial) {
+        SCOPED_TRACE(trial);
+        std::vector<eng::Vec3> pts;
+        for (int k = 0; k < 2 + trial % 6; ++k) pts.push_back({eng::Random::range(-900.0f, 900.0f), eng::Random::range(-500.0f, 500.0f), 0});
+        eng::Object* s = spawnPoint({0, 0, 0}, pts);
+        Monster* m = MonsterSpawn(pool, table, 1, s, battle);
+        ASSERT_NE(m, nullptr);
+        auto fresh = [&] {
+            float d = dist(m->object().position(), m->nextpoint->position());
+            for (eng::Object* p = m->nextpoint; p->childCount() > 0; p = p->child(0)) d += dist(p->position(), p->child(0)->position());
+            return d;
+        };
+        for (int step = 0; step < 6; ++step) {
+            m->object().setPosition({eng::Random::range(-900.0f, 900.0f), eng::Random::range(-500.0f, 500.0f), 0});
+            if (step == 2 && m->nextpoint->childCount() > 0) m->nextpoint = m->nextpoint->child(0);  // passed one
+            if (step == 4) s->setPosition(s->position() + eng::Vec3{37, -12, 0});                     // the way moved
+            const float want = fresh();
+            EXPECT_NEAR(m->GetLeftDist(), want, 1e-5f * want);
+            EXPECT_EQ(m->monsterleftdist, m->GetLeftDist());
+        }
+        m->object().setActive(false);
+        s->destroy();
+        scene.runRemovals();
+    }
+}
+
 TEST_F(MonsterField, SpawnChainsChildrenAndKeepsBranches) {
     eng::Object* one = spawnPoint({0, 0, 0}, {{0, 10, 0}});
     EXPECT_EQ(one->childCount(), 1u);
