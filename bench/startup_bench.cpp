@@ -4,9 +4,14 @@
 // set-up with the pools, until the title waits for its touch.
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -80,5 +85,49 @@ void BM_StartUpToTitle(benchmark::State& state) {
 }
 
 BENCHMARK(BM_StartUpToTitle)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
+
+// The whole process, as a player's start costs it: loading and linking the program, the
+// engine, the start-up to the title (checked by the title's text), and the exit. Argument 0
+// quits at once (a bare start), 1 runs to the title.
+void BM_ProcessStart(benchmark::State& state) {
+    const bool toTitle = state.range(0) == 1;
+    const std::filesystem::path work =
+        std::filesystem::temp_directory_path() / ("km_process_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(work);
+    const std::string script = (work / "script.txt").string();
+    {
+        std::ofstream out(script);
+        // The in-process start-up reaches the title in 71 frames; one more frame shows it.
+        if (toTitle) out << "frames 72\nexpect-text \"전체오브젝트 / 로드게임 / 로딩게이지 / 안내\" 화면을 터치해주세요.\n";
+        out << "quit\n";
+    }
+    const std::string user = (work / "user").string();
+    // KM_BENCH_GAME names another build of the game (to compare two builds in one run).
+    const char* other = std::getenv("KM_BENCH_GAME");
+    std::string binary = other && *other ? other : KM_GAME_BINARY, dash = "--headless", scriptOpt = "--script", userOpt = "--user-dir";
+    char* argv[] = {binary.data(), dash.data(), scriptOpt.data(), const_cast<char*>(script.c_str()), userOpt.data(),
+                    const_cast<char*>(user.c_str()), nullptr};
+    std::string lang = "LANG=ko_KR.UTF-8", video = "SDL_VIDEODRIVER=dummy", audio = "SDL_AUDIODRIVER=dummy";
+    char* envp[] = {lang.data(), video.data(), audio.data(), nullptr};
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(user);  // a first start every time
+        state.ResumeTiming();
+        pid_t pid = 0;
+        if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv, envp) != 0) {
+            state.SkipWithError("the game could not be started");
+            break;
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the game did not reach the title");
+            break;
+        }
+    }
+    std::filesystem::remove_all(work);
+}
+BENCHMARK(BM_ProcessStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)
+    ->ReportAggregatesOnly(true)->UseRealTime();
 
 }  // namespace

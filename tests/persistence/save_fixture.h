@@ -2,8 +2,6 @@
 // Records the saved game reads and writes, built the way start-up leaves them but without the
 // art: the roster's slots bound to a button object, every inventory entry with a cell, the
 // stage table, the achievements and a small item table. Plus a scratch save folder.
-#include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
