@@ -1,5 +1,5 @@
 // The saved game at full size (19,122 entries, about 1.35 MB of text): the main thread's share
-// of a save pass, a whole load from the file, and the stored text's parse on its own.
+// of a save pass (before the writer thread, the whole save with its flush to the disk), a whole load from the file, and the stored text's parse on its own.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -67,7 +67,13 @@ void BM_FullSaveMainThread(benchmark::State& state) {
     eng::setLogQuiet(true);
     Saver saver(BenchDir("save"));
     for (auto _ : state) {
-        if (!saver.s.SaveNow()) {
+        // The main thread's share: the table, its text, the hand-over. The disk is the
+        // writer thread's, waited for outside the timing.
+        const uint64_t save = saver.s.SaveStart();
+        state.PauseTiming();
+        const bool written = save != 0 && saver.s.savestore.Wait(save);
+        state.ResumeTiming();
+        if (!written) {
             state.SkipWithError("the save was not written");
             break;
         }

@@ -1,4 +1,5 @@
-// Fuzz target: the bytes are a stored saved-game text. It goes through the loader's own road
+// Fuzz target: the bytes are a stored saved-game text. Both readers of it must agree; then it
+// goes through the loader's own road
 // (shape check, every keyed read with its range checks, the fitting-link repair) into one set
 // of records, and the target stops the run when anything the checks guard is out of range
 // afterwards, or when the string writer makes a text that is not JSON.
@@ -65,6 +66,7 @@ struct Fixture {
 void CheckRecords(const Fixture& f) {
     const PlayerData& p = f.player;
     Check(p.tutorial >= 0 && p.tutorial <= 9999, "tutorial", p.tutorial);
+    Check(p.money >= 0 && p.cash >= 0 && p.bolt >= 0 && p.playerlevel >= 0, "negative count", p.money, p.cash);
     for (int k : p.batchtank) Check(k >= 0 && k <= kPlayableKinds, "deployed kind", k);
     Check(f.g_invenadd >= 0 && f.g_invenadd <= 8, "expansions", f.g_invenadd);
     Check(std::isfinite(p.freeboxtime) && std::isfinite(p.dayboxtime), "timers");
@@ -115,6 +117,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(nlohmann::json::accept(escaped), "escaped text is not JSON");
     if (escaped.find("\\uFFFD") == std::string::npos)
         Check(nlohmann::json::parse(escaped).get<std::string>() == text, "escaped text reads back different");
+
+    // The reader of the writer's own form reads nothing the checked reader would not, and the
+    // same values.
+    StoredTable own, checked;
+    const bool took = ReadOwnForm(text, own);
+    const StoredProblem problem = ParseStoredTableChecked(text, checked);
+    if (took) {
+        Check(problem == StoredProblem::None, "own-form reader took a text the checked reader refuses");
+        for (size_t g = 0; g < own.size(); ++g) {
+            Check(own[g].savedata.size() == checked[g].savedata.size(), "own-form group size", static_cast<long>(g));
+            for (size_t i = 0; i < own[g].savedata.size(); ++i)
+                Check(own[g].savedata[i].Savecode == checked[g].savedata[i].Savecode &&
+                          own[g].savedata[i].Savevelu == checked[g].savedata[i].Savevelu,
+                      "own-form entry", static_cast<long>(g), static_cast<long>(i));
+        }
+    }
 
     SaveReadState s;
     if (ParseStoredTable(text, s.jsavedata) != StoredProblem::None) return 0;

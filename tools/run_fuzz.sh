@@ -22,6 +22,7 @@ mkdir -p "$out/corpus" "$out/artifacts"
 sources=(
   fuzz/save_fuzz.cpp
   src/persistence/save_table.cpp
+  src/persistence/save_own_form.cpp
   src/persistence/save_values.cpp
   src/persistence/save_keys.cpp
   src/engine/log.cpp

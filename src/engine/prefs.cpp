@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +41,8 @@ struct PrefsState {
 PrefsState g;
 
 constexpr double kRetryDelay = 1.0;
+// The store holds a handful of settings; a file far larger is not ours, and is not read whole.
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{1} << 20;
 
 std::string fileIn(const std::string& dir) { return dir + "/prefs.json"; }
 
@@ -122,6 +125,8 @@ void load(const std::string& file) {
     std::map<std::string, Value> values;
     if (!fs::is_regular_file(st)) {
         why = "not a regular file";
+    } else if (const std::uintmax_t size = fs::file_size(file, ec); !ec && size > kMaxFileBytes) {
+        why = "larger than any preferences file (" + std::to_string(size) + " bytes)";
     } else {
         std::ifstream in(file, std::ios::binary);
         std::stringstream text;

@@ -4,7 +4,7 @@
 //
 // The file is "<userDir>/prefs.json", UTF-8, one object per value type:
 //   {"ints": {"stage": 3}, "strings": {"닉네임": "전차장"}}
-// A file that cannot be read or has any other shape is renamed to "prefs.json.bad" (or
+// A file that cannot be read, is larger than 1 MiB or has any other shape is renamed to "prefs.json.bad" (or
 // "prefs.json.bad2", ... when that name is taken), logged, and the store starts empty; no new
 // file is written until a value changes. Keys are only ever map keys, never parts of a path.
 #include <map>

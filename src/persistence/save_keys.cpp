@@ -1,7 +1,9 @@
 #include "persistence/save_keys.h"
 
+#include <array>
 #include <climits>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 #include "core/constants.h"
@@ -50,85 +52,142 @@ std::string Indexed(const char* head, int k, const char* tail) {
     return s;
 }
 
+// Every key of the table, made once: the three walks ask for some 19,000 of them each time.
+struct KeyBook {
+    enum Fixed {
+        fsDtime, playerlevel, beta, ver, tutorial, playerexp, money, bolt, cash, selectplon0,
+        killpoint = selectplon0 + Cons::maxunit, g_invenadd, freeboxtime, dayboxtime, FixedCount
+    };
+    std::array<std::string, FixedCount> fixed;
+    std::array<std::string, std::tuple_size_v<decltype(PlayerData::roundstar)>> roundstar;
+    std::vector<std::array<std::string, 3 + kSavedSlots>> tanks;  // level, plonexp, tgrade, slots 1..29
+    std::vector<std::array<std::string, 4>> inventory;
+    std::vector<std::array<std::string, 4>> maps;
+    std::vector<std::array<std::string, 2>> achievements;
+    std::array<std::string, 2> skills;  // one key per row, repeated for its four levels
+
+    static const KeyBook& Get() {
+        static const KeyBook book;
+        return book;
+    }
+
+private:
+    KeyBook() : tanks(kTankKinds), inventory(kInventoryEntries), maps(kStages), achievements(kAchievementSlots) {
+        fixed = {"fsDtime", "playerdata.playerlevel", "playerdata.beta", "playerdata.ver", "playerdata.tutorial",
+                 "playerdata.playerexp", "playerdata.money", "playerdata.bolt", "playerdata.cash"};
+        for (int i = 0; i < Cons::maxunit; ++i) fixed[static_cast<size_t>(selectplon0 + i)] = Indexed("playerdata.selectplon[", i, "]");
+        fixed[killpoint] = "playerdata.killpoint";
+        fixed[g_invenadd] = "g_invenadd";
+        fixed[freeboxtime] = "playerdata.freeboxtime";
+        fixed[dayboxtime] = "playerdata.dayboxtime";
+        for (size_t k = 0; k < roundstar.size(); ++k) roundstar[k] = Indexed("playerdata.roundstar[", static_cast<int>(k), "]");
+        for (size_t k = 1; k < tanks.size(); ++k) {
+            const std::string head = Indexed("playerdata.plon[", static_cast<int>(k), "]");
+            tanks[k][0] = head + ".level";
+            tanks[k][1] = head + ".plonexp";
+            tanks[k][2] = head + ".tgrade";
+            for (int s = 1; s <= kSavedSlots; ++s)
+                tanks[k][static_cast<size_t>(2 + s)] = head + Indexed(".eqdata[", s, "].eqnum");
+        }
+        for (size_t k = 1; k < inventory.size(); ++k) {
+            const std::string head = Indexed("inventory[", static_cast<int>(k), "]");
+            inventory[k] = {head + ".eqlink", head + ".iseq", head + ".itemlevel", head + ".itemnum"};
+        }
+        for (size_t k = 0; k < maps.size(); ++k) {
+            const std::string head = Indexed("mapdata[", static_cast<int>(k), "]");
+            maps[k] = {head + ".clear", head + ".clearstar", head + ".clearstar[1]", head + ".clearstar[2]"};
+        }
+        for (size_t k = 0; k < achievements.size(); ++k)
+            achievements[k] = {Indexed("acvdata.acv[", static_cast<int>(k), "]"),
+                               Indexed("acvdata.acvclear[", static_cast<int>(k), "]")};
+        // The key repeats the row for both places: stored saves hold exactly these keys.
+        skills = {"playerdata.skilllevel[0,0]", "playerdata.skilllevel[1,1]"};
+    }
+};
+
 // Visits the keys of one loop index of a group, in table order.
 void VisitIndex(const SaveRecords& r, int group, int index, KeyVisitor& v) {
     PlayerData& pd = *r.playerdata;
+    const KeyBook& keys = KeyBook::Get();
     switch (group) {
         case SaveGroup::Player:
             if (index == 0) {
-                v.Time("fsDtime", *r.fsDtime);
-                v.Int("playerdata.playerlevel", pd.playerlevel, {"1"});
-                v.Int("playerdata.beta", pd.beta, {"0"});
-                v.Int("playerdata.ver", pd.ver, {"0"});
-                v.Int("playerdata.tutorial", pd.tutorial, {"0", 0, kFinishedTutorial});
-                v.Int("playerdata.playerexp", pd.playerexp, {"0"});
-                v.Int("playerdata.money", pd.money, {"0"});
-                v.Int("playerdata.bolt", pd.bolt, {"0"});
-                v.Int("playerdata.cash", pd.cash, {"0"});
+                const auto& f = keys.fixed;
+                v.Time(f[KeyBook::fsDtime], *r.fsDtime);
+                // Gold, cores, bolts and levels are counts: a negative one is damage, not a debt.
+                v.Int(f[KeyBook::playerlevel], pd.playerlevel, {"1", 0});
+                v.Int(f[KeyBook::beta], pd.beta, {"0"});
+                v.Int(f[KeyBook::ver], pd.ver, {"0"});
+                v.Int(f[KeyBook::tutorial], pd.tutorial, {"0", 0, kFinishedTutorial});
+                v.Int(f[KeyBook::playerexp], pd.playerexp, {"0"});
+                v.Int(f[KeyBook::money], pd.money, {"0", 0});
+                v.Int(f[KeyBook::bolt], pd.bolt, {"0", 0});
+                v.Int(f[KeyBook::cash], pd.cash, {"0", 0});
                 for (int i = 0; i < Cons::maxunit; ++i)
-                    v.Int(Indexed("playerdata.selectplon[", i, "]"), pd.batchtank[static_cast<size_t>(i)],
+                    v.Int(f[static_cast<size_t>(KeyBook::selectplon0 + i)], pd.batchtank[static_cast<size_t>(i)],
                           {"0", 0, kPlayableKinds});
-                v.Int("playerdata.killpoint", pd.killpoint, {"0"});
-                v.Int("g_invenadd", *r.g_invenadd, {"0", 0, kMaxExpansions});
-                v.Float("playerdata.freeboxtime", pd.freeboxtime);
-                v.Float("playerdata.dayboxtime", pd.dayboxtime);
+                v.Int(f[KeyBook::killpoint], pd.killpoint, {"0"});
+                v.Int(f[KeyBook::g_invenadd], *r.g_invenadd, {"0", 0, kMaxExpansions});
+                v.Float(f[KeyBook::freeboxtime], pd.freeboxtime);
+                v.Float(f[KeyBook::dayboxtime], pd.dayboxtime);
             } else if (index >= 1 && index <= static_cast<int>(pd.roundstar.size())) {
-                const int k = index - 1;
-                v.Int(Indexed("playerdata.roundstar[", k, "]"), pd.roundstar[static_cast<size_t>(k)],
-                      {"0", 0, kMaxStars});
+                const size_t k = static_cast<size_t>(index - 1);
+                v.Int(keys.roundstar[k], pd.roundstar[k], {"0", 0, kMaxStars});
             }
             return;
         case SaveGroup::Tanks: {
-            if (index < 1 || static_cast<size_t>(index) >= pd.tank.size()) return;
+            if (index < 1 || static_cast<size_t>(index) >= pd.tank.size() || static_cast<size_t>(index) >= keys.tanks.size())
+                return;
             PlonData& t = pd.tank[static_cast<size_t>(index)];
-            const std::string head = Indexed("playerdata.plon[", index, "]");
-            v.Int(head + ".level", t.level, {"0", 0, kMaxTankLevel});
-            v.Int(head + ".plonexp", t.plonexp, {"0"});
-            v.Int(head + ".tgrade", t.tgrade, {"1", 0, kMaxTankGrade});
+            const auto& k = keys.tanks[static_cast<size_t>(index)];
+            v.Int(k[0], t.level, {"0", 0, kMaxTankLevel});
+            v.Int(k[1], t.plonexp, {"0"});
+            v.Int(k[2], t.tgrade, {"1", 0, kMaxTankGrade});
             for (int s = 1; s <= kSavedSlots; ++s) {
                 EqSlotData& slot = t.eqdata[static_cast<size_t>(s)];
-                v.Int(head + Indexed(".eqdata[", s, "].eqnum"), slot.eqnum,
+                v.Int(k[static_cast<size_t>(2 + s)], slot.eqnum,
                       {"888", 1, kInventoryEntries - 1, IntKind::Plain, slot.eqslot != nullptr});
             }
             return;
         }
         case SaveGroup::Inventory: {
             std::vector<InvenTory>& inv = *r.inventory;
-            if (index < 1 || static_cast<size_t>(index) >= inv.size()) return;
+            if (index < 1 || static_cast<size_t>(index) >= inv.size() || static_cast<size_t>(index) >= keys.inventory.size())
+                return;
             InvenTory& e = inv[static_cast<size_t>(index)];
             if (!e.invenslot) return;  // entries without a cell are not saved
-            const std::string head = Indexed("inventory[", index, "]");
-            v.Int(head + ".eqlink", e.eqlink, {"0", INT_MIN, INT_MAX, IntKind::FitLink});
-            v.Int(head + ".iseq", e.iseq, {"0"});
-            v.Int(head + ".itemlevel", e.itemlevel, {"0", 0, kMaxItemLevel});
-            v.Int(head + ".itemnum", e.itemnum, {"0", INT_MIN, INT_MAX, IntKind::ItemNumber});
+            const auto& k = keys.inventory[static_cast<size_t>(index)];
+            v.Int(k[0], e.eqlink, {"0", INT_MIN, INT_MAX, IntKind::FitLink});
+            v.Int(k[1], e.iseq, {"0"});
+            v.Int(k[2], e.itemlevel, {"0", 0, kMaxItemLevel});
+            v.Int(k[3], e.itemnum, {"0", INT_MIN, INT_MAX, IntKind::ItemNumber});
             return;
         }
         case SaveGroup::Maps: {
             std::vector<MapData>& maps = *r.mapdata;
-            if (index < 0 || static_cast<size_t>(index) >= maps.size() || index >= kStages) return;
+            if (index < 0 || static_cast<size_t>(index) >= maps.size() || static_cast<size_t>(index) >= keys.maps.size())
+                return;
             MapData& m = maps[static_cast<size_t>(index)];
-            const std::string head = Indexed("mapdata[", index, "]");
-            v.Bool(head + ".clear", m.clear);
-            v.Int(head + ".clearstar", m.clearstar[0], {"0", 0, kMaxStars});
-            v.Int(head + ".clearstar[1]", m.clearstar[1], {"0", 0, kMaxStars});
-            v.Int(head + ".clearstar[2]", m.clearstar[2], {"0", 0, kMaxStars});
+            const auto& k = keys.maps[static_cast<size_t>(index)];
+            v.Bool(k[0], m.clear);
+            v.Int(k[1], m.clearstar[0], {"0", 0, kMaxStars});
+            v.Int(k[2], m.clearstar[1], {"0", 0, kMaxStars});
+            v.Int(k[3], m.clearstar[2], {"0", 0, kMaxStars});
             return;
         }
         case SaveGroup::Achievements:
             if (index < 0 || static_cast<size_t>(index) >= r.acv.size() ||
-                static_cast<size_t>(index) >= r.acvclear.size())
+                static_cast<size_t>(index) >= r.acvclear.size() || static_cast<size_t>(index) >= keys.achievements.size())
                 return;
-            v.Int(Indexed("acvdata.acv[", index, "]"), r.acv[static_cast<size_t>(index)], {"0", 0, kMaxClaimLevel});
-            v.Int(Indexed("acvdata.acvclear[", index, "]"), r.acvclear[static_cast<size_t>(index)],
+            v.Int(keys.achievements[static_cast<size_t>(index)][0], r.acv[static_cast<size_t>(index)], {"0", 0, kMaxClaimLevel});
+            v.Int(keys.achievements[static_cast<size_t>(index)][1], r.acvclear[static_cast<size_t>(index)],
                   {"0", 0, kMaxClaimLevel});
             return;
         case SaveGroup::Skills: {
             if (index < 0 || index > 7) return;
             const int k = index / 4, l = index % 4;
-            // The key repeats the row for both places: stored saves hold exactly these keys.
-            const std::string key = "playerdata.skilllevel[" + std::to_string(k) + "," + std::to_string(k) + "]";
-            v.Int(key, pd.skilllevel[static_cast<size_t>(k)][static_cast<size_t>(l)], {"0", 0, kMaxSkillLevel});
+            v.Int(keys.skills[static_cast<size_t>(k)], pd.skilllevel[static_cast<size_t>(k)][static_cast<size_t>(l)],
+                  {"0", 0, kMaxSkillLevel});
             return;
         }
         default:
@@ -183,8 +242,17 @@ public:
 private:
     // The id is the key's position in the template, so the keyed write hits it at once
     // (also past the skipped equipment keys) and the repeated Skills keys land in place.
-    void Put(const std::string& key, std::string text) {
-        entry_.SetSaveData(id_++, key, std::move(text));
+    // That hit is taken here without the entry copy; anything else goes the keyed write's way.
+    void Put(const std::string& key, std::string_view text) {
+        const int id = id_++;
+        if (id >= 0 && static_cast<size_t>(id) < g_.savedata.size()) {
+            SaveData& at = g_.savedata[static_cast<size_t>(id)];
+            if (at.Savecode == key) {
+                at.Savevelu.assign(text);
+                return;
+            }
+        }
+        entry_.SetSaveData(id, key, std::string(text));
         g_.ChangeData(entry_);
     }
     SaveArray& g_;
@@ -198,33 +266,34 @@ public:
         : s_(s), r_(r), group_(group), report_(report), now_(now) {}
 
     void Int(const std::string& key, int& v, const IntRule& rule) override {
-        const std::string text = s_.Getasavedata(group_, 0, key, rule.def);
+        const std::string* text = s_.FindStored(group_, key);
         int x = 0;
-        if (ParseIntText(text, x) && Allowed(x, rule)) {
+        if (ParseIntText(text ? std::string_view(*text) : std::string_view(rule.def), x) && Allowed(x, rule)) {
             v = x;
             return;
         }
-        Bad(key, text);
+        Bad(key, text ? *text : rule.def);
         ParseIntText(rule.def, v);
     }
     void Float(const std::string& key, float& v) override {
-        const std::string text = s_.Getasavedata(group_, 0, key, "0");
+        const std::string* text = s_.FindStored(group_, key);
         float x = 0;
-        if (ParseFloatText(text, x) && std::fabs(x) <= kTimerLimit) {
+        if (!text || (ParseFloatText(*text, x) && std::fabs(x) <= kTimerLimit)) {
             v = x;
             return;
         }
-        Bad(key, text);
+        Bad(key, *text);
         v = 0;
     }
     void Bool(const std::string& key, bool& v) override {
-        const std::string text = s_.Getasavedata(group_, 0, key, "false");
+        const std::string* text = s_.FindStored(group_, key);
         bool x = false;
-        if (!ParseBoolText(text, x)) Bad(key, text);
+        if (text && !ParseBoolText(*text, x)) Bad(key, *text);
         v = x;
     }
     void Time(const std::string& key, std::optional<SaveTime>& v) override {
-        const std::string text = s_.Getasavedata(group_, 0, key, TimeText(now_));
+        const std::string* found = s_.FindStored(group_, key);
+        const std::string text = found ? *found : TimeText(now_);
         SaveTime t{};
         if (ParseTimeText(text, t)) {
             v = t;

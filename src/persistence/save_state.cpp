@@ -89,9 +89,20 @@ void SaveState::WriteSettings() {
 }
 
 bool SaveState::StoreText(const std::string& text) {
-    if (g_test == 1) return savestore.Write(text);
+    if (g_test == 1) return StoreResult(savestore.Submit(text));
     if (savehooks.CloudWrite) savehooks.CloudWrite(text);
     return true;
+}
+
+bool SaveState::StoreResult(uint64_t save) {
+    const bool ok = savestore.Wait(save);
+    TellIfWriteFailed();
+    return ok;
+}
+
+void SaveState::TellIfWriteFailed() {
+    // Once per failed write, whichever pass sees it first; the next save writes again.
+    if (savestore.TakeFailure() && savehooks.TellPlayer) savehooks.TellPlayer(kSaveFailedMessage);
 }
 
 eng::Routine SaveState::SetSaveData(int changenum) {
@@ -109,21 +120,46 @@ eng::Routine SaveState::SetSaveData(int changenum) {
         WriteEntries(asavedata, Records(), SaveGroup::Skills, i, i);
     }
     WriteEntries(asavedata, Records(), SaveGroup::Skills, 4, 7);
-    StoreText(GetStringJson::getsj(asavedata));
+    if (g_test != 1) {
+        StoreText(GetStringJson::getsj(asavedata));
+        b_setdata = true;
+        co_await eng::NextFrame{};
+        co_return;
+    }
+    // The file is written and flushed off the main thread; the pass waits for it in frames.
+    const uint64_t save = savestore.Submit(GetStringJson::getsj(asavedata));
     b_setdata = true;
     co_await eng::NextFrame{};
+    co_await eng::WaitUntil{[this, save] { return savestore.Done(save); }};
+    TellIfWriteFailed();
 }
 
-bool SaveState::SaveNow() {
-    if (!CanWrite("save")) return false;
+void SaveState::WriteTable() {
     WriteSettings();
     for (int g = SaveGroup::Player; g <= SaveGroup::Skills; ++g) {
         const GroupLoop loop = GroupLoopOf(g);
         WriteEntries(asavedata, Records(), g, loop.first, loop.last);
     }
+}
+
+bool SaveState::SaveNow() {
+    if (g_test == 1) {
+        const uint64_t save = SaveStart();
+        return save != 0 && StoreResult(save);
+    }
+    if (!CanWrite("save")) return false;
+    WriteTable();
     const bool ok = StoreText(GetStringJson::getsj(asavedata));
     b_setdata = true;
     return ok;
+}
+
+uint64_t SaveState::SaveStart() {
+    if (g_test != 1 || !CanWrite("save")) return 0;
+    WriteTable();
+    const uint64_t save = savestore.Submit(GetStringJson::getsj(asavedata));
+    b_setdata = true;
+    return save;
 }
 
 // --- the template ---------------------------------------------------------------------------
@@ -163,6 +199,7 @@ bool SaveState::BeginLoad() {
     }
     loadnum = 0;
     loadgage = 0;
+    loadfound = 0;
     gameloding = 1;
     b_setdata = false;
     jsavedata = StoredTable{};
@@ -196,6 +233,17 @@ void SaveState::TakeStored() {
 void SaveState::FinishRead() {
     RepairLinks(Records(), lastload.values);
     const SaveSource from = lastload.file.source;
+    // A stored table that gave fewer than half of its values is no whole save: keep the backup
+    // (the last save that was) until this run has written a whole one.
+    if (from != SaveSource::None && (loadfound - lastload.values.badValues) * 2 < loadgage) {
+        lastload.file.partial = true;
+        if (from == SaveSource::Main) savestore.NotWhole();
+        eng::logWarn("saved game: only %d of %d values were read; the backup is kept", loadfound - lastload.values.badValues,
+                     loadgage);
+    }
+    // Told once, and not on top of the damaged-save message.
+    if ((lastload.values.badValues > 0 || lastload.file.partial) && !lastload.file.damaged && savehooks.TellPlayer)
+        savehooks.TellPlayer(kSaveRepairedMessage);
     lastload.values.Log(from == SaveSource::Main     ? (g_test == 1 ? savestore.MainPath() : "cloud saved game")
                         : from == SaveSource::Backup ? savestore.BackupPath()
                                                      : "new game");

@@ -13,6 +13,7 @@
 // stored table (the local file in test mode, the cloud bytes otherwise; the template itself
 // when there is no save), reads every key into the records over many frames, repairs the
 // fitting links, sets g_gameload to 2 and calls AfterLoad, whose end calls Checkver.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,6 +29,10 @@ namespace game {
 // Shown on the message line (through the language pack) when a damaged save was set aside.
 inline constexpr const char* kSaveRestoredMessage = "저장 데이터가 손상되어 이전 저장 데이터를 불러왔습니다.";
 inline constexpr const char* kSaveLostMessage = "저장 데이터가 손상되어 새 게임을 시작합니다.";
+// Shown when values of the save were unusable (or most were missing) and took their defaults.
+inline constexpr const char* kSaveRepairedMessage = "저장 데이터 일부가 손상되어 기본값으로 복구했습니다.";
+// Shown when a save could not be written; the next save tries again.
+inline constexpr const char* kSaveFailedMessage = "저장하지 못했습니다. 다음 저장 때 다시 시도합니다.";
 
 inline constexpr int kTutorialFinished = 9999;
 inline constexpr int kSaveVersion = 7;
@@ -110,6 +115,9 @@ struct SaveState : SaveReadState {
     // --- the same roads without waits (tests, tools, the restart test) -------------------------
     // A save pass: false when nothing was written.
     bool SaveNow();
+    // The same pass handing the text to the save file's writer without waiting for the disk:
+    // the save's number for savestore.Wait, 0 when nothing was handed over.
+    uint64_t SaveStart();
     // Template, stored table, every value, link repair; no AfterLoad and no Checkver.
     SaveLoadResult LoadNow();
 
@@ -122,7 +130,10 @@ private:
     void TakeStored();
     void FinishRead();
     void WriteSettings();
+    void WriteTable();
     bool StoreText(const std::string& text);
+    bool StoreResult(uint64_t save);  // waits for the save file's writer
+    void TellIfWriteFailed();
 };
 
 }  // namespace game

@@ -52,19 +52,154 @@ void SyncFolder(const std::string& file) {
 
 }  // namespace
 
-void SaveStore::Open(const std::string& userDir) {
-    *this = SaveStore{};
-    main_ = userDir + kFile;
+SaveStore::SaveStore(const SaveStore& other)
+    : main_(other.main_), mainWhole_(other.mainWhole_.load()), blocked_(other.blocked_.load()),
+      writes_(other.writes_.load()) {}
+
+SaveStore& SaveStore::operator=(const SaveStore& other) {
+    if (this == &other) return *this;
+    Reset(other.main_);
+    mainWhole_ = other.mainWhole_.load();
+    blocked_ = other.blocked_.load();
+    writes_ = other.writes_.load();
+    return *this;
+}
+
+SaveStore::~SaveStore() { Stop(); }
+
+void SaveStore::Stop() {
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) thread_.join();  // the writer writes what it holds first
+    EmitNotes();
+    std::lock_guard<std::mutex> hold(lock_);
+    stopping_ = false;
+}
+
+void SaveStore::Open(const std::string& userDir) { Reset(userDir + kFile); }
+
+void SaveStore::Reset(const std::string& main) {
+    Stop();
+    std::lock_guard<std::mutex> hold(lock_);
+    main_ = main;
+    mainWhole_ = false;
+    blocked_ = false;
+    writes_ = 0;
+    pending_.reset();
+    submitted_ = done_ = 0;
+    lastOk_ = true;
+    lastWhy_.clear();
+    failure_.reset();
+}
+
+uint64_t SaveStore::Submit(std::string text) {
+    std::lock_guard<std::mutex> hold(lock_);
+    // A text still waiting is older than this one and is never written: this one holds it all.
+    pending_ = std::move(text);
+    const uint64_t save = ++submitted_;
+    if (!thread_.joinable()) thread_ = std::thread([this] { Writer(); });
+    changed_.notify_all();
+    return save;
+}
+
+void SaveStore::Writer() {
+    std::unique_lock<std::mutex> hold(lock_);
+    for (;;) {
+        changed_.wait(hold, [this] { return pending_.has_value() || stopping_; });
+        if (!pending_) return;  // stopping, and everything handed over is written
+        std::string text = std::move(*pending_);
+        pending_.reset();
+        const uint64_t save = submitted_;
+        hold.unlock();
+        std::string why;
+        const bool ok = WriteFile(text, why);
+        hold.lock();
+        done_ = save;
+        lastOk_ = ok;
+        lastWhy_ = why;
+        if (!ok) failure_ = why;
+        changed_.notify_all();
+    }
+}
+
+void SaveStore::Note(eng::LogLevel level, std::string line) {
+    std::lock_guard<std::mutex> hold(lock_);
+    notes_.emplace_back(level, std::move(line));
+}
+
+void SaveStore::EmitNotes() {
+    std::vector<std::pair<eng::LogLevel, std::string>> notes;
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        notes.swap(notes_);
+    }
+    for (const auto& [level, line] : notes) {
+        if (level == eng::LogLevel::Error) eng::logError("%s", line.c_str());
+        else eng::logWarn("%s", line.c_str());
+    }
+}
+
+bool SaveStore::Done(uint64_t save) {
+    bool done = false;
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        done = done_ >= save;
+    }
+    EmitNotes();
+    return done;
+}
+
+bool SaveStore::Wait(uint64_t save, std::string* why) {
+    bool ok = true;
+    {
+        std::unique_lock<std::mutex> hold(lock_);
+        changed_.wait(hold, [&] { return done_ >= save; });
+        if (!lastOk_ && why) *why = lastWhy_;
+        ok = lastOk_;
+    }
+    EmitNotes();
+    return ok;
+}
+
+std::optional<std::string> SaveStore::TakeFailure() {
+    std::lock_guard<std::mutex> hold(lock_);
+    std::optional<std::string> f = std::move(failure_);
+    failure_.reset();
+    return f;
+}
+
+void SaveStore::Flush() {
+    {
+        std::unique_lock<std::mutex> hold(lock_);
+        changed_.wait(hold, [this] { return done_ >= submitted_; });
+    }
+    EmitNotes();
+}
+
+bool SaveStore::Write(const std::string& text, std::string* why) {
+    const uint64_t save = Submit(text);
+    const bool ok = Wait(save, why);
+    if (!ok) TakeFailure();  // told to the caller already
+    return ok;
 }
 
 SaveStore::FileState SaveStore::ReadOne(const std::string& path, StoredTable& out, SaveFileRead& result) {
     std::error_code ec;
     const fs::file_status st = fs::status(path, ec);
-    if (!fs::exists(st)) return FileState::Absent;
+    // Only "there is no such file" is no save. Anything else that stops a look at it (no
+    // permission on the way, a loop of links) hides a save that may well be there.
+    const bool absent = st.type() == fs::file_type::not_found ||
+                        (ec && (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory));
+    if (absent) return FileState::Absent;
 
     const char* tag = "unreadable";
     std::string why;
-    if (!fs::is_regular_file(st)) {
+    if (ec) {
+        why = "it cannot be looked at (" + ec.message() + ")";
+    } else if (!fs::is_regular_file(st)) {
         why = "not a regular file";
     } else {
         const auto size = fs::file_size(path, ec);
@@ -127,6 +262,7 @@ bool SaveStore::FinishReplacement(StoredTable& out) {
 }
 
 SaveFileRead SaveStore::Read(StoredTable& out) {
+    Flush();
     SaveFileRead result;
     out = StoredTable{};
     mainWhole_ = false;
@@ -155,10 +291,10 @@ SaveFileRead SaveStore::Read(StoredTable& out) {
     return result;
 }
 
-bool SaveStore::Write(const std::string& text, std::string* why) {
+bool SaveStore::WriteFile(const std::string& text, std::string& why) {
     const auto fail = [&](std::string msg) {
-        eng::logError("saved game not written: %s", msg.c_str());
-        if (why) *why = std::move(msg);
+        Note(eng::LogLevel::Error, "saved game not written: " + msg);
+        why = std::move(msg);
         return false;
     };
     if (!IsOpen()) return fail("the save store was never opened");
@@ -180,7 +316,7 @@ bool SaveStore::Write(const std::string& text, std::string* why) {
 
     if (mainWhole_) {
         fs::rename(main_, BackupPath(), ec);
-        if (ec) eng::logWarn("%s: not kept as the backup (%s)", main_.c_str(), ec.message().c_str());
+        if (ec) Note(eng::LogLevel::Warn, main_ + ": not kept as the backup (" + ec.message() + ")");
     }
     fs::rename(tmp, main_, ec);
     if (ec) {

@@ -79,9 +79,14 @@ int SaveArray::ChangeData(const SaveData& gsdata) {
 void AppendJsonString(std::string& out, std::string_view s) {
     out += '"';
     for (size_t i = 0; i < s.size();) {
+        // Values and keys are almost all plain: copy each run of plain bytes at once.
+        const size_t run = i;
+        while (i < s.size() && kJsonPlain[static_cast<unsigned char>(s[i])]) ++i;
+        if (i > run) out.append(s.data() + run, i - run);
+        if (i >= s.size()) break;
         const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c >= 0x20 && c <= 0x7E) {
-            if (c == '"' || c == '\\') out += '\\';
+        if (c == '"' || c == '\\') {
+            out += '\\';
             out += static_cast<char>(c);
             ++i;
             continue;
@@ -112,23 +117,35 @@ void AppendJsonString(std::string& out, std::string_view s) {
 }
 
 std::string GetStringJson::getsj(const SaveTable& asavedata) {
-    size_t entries = 0;
-    for (const SaveArray& g : asavedata) entries += g.savedata.size();
+    size_t entries = 0, bytes = 64;
+    for (const SaveArray& g : asavedata) {
+        entries += g.savedata.size();
+        for (const SaveArray::EntryHead& h : g.heads) bytes += h.json.size();
+    }
     std::string out;
-    out.reserve(64 + entries * 72);
+    out.reserve(bytes + entries * 16);
     out += '[';
     for (size_t g = 0; g < asavedata.size(); ++g) {
         if (g) out += ',';
         out += "{\"savedata\":[";
-        bool first = true;
-        for (const SaveData& e : asavedata[g].savedata) {
-            if (!first) out += ',';
-            first = false;
-            out += "{\"Saveid\":";
-            out += IntText(e.Saveid);
-            out += ",\"Savecode\":";
-            AppendJsonString(out, e.Savecode);
-            out += ",\"Savevelu\":";
+        const SaveArray& group = asavedata[g];
+        std::vector<SaveArray::EntryHead>& heads = group.heads;
+        if (heads.size() > group.savedata.size()) heads.resize(group.savedata.size());
+        for (size_t i = 0; i < group.savedata.size(); ++i) {
+            const SaveData& e = group.savedata[i];
+            if (i) out += ',';
+            if (i >= heads.size()) heads.emplace_back();
+            SaveArray::EntryHead& h = heads[i];
+            if (h.json.empty() || h.id != e.Saveid || h.code != e.Savecode) {
+                h.id = e.Saveid;
+                h.code = e.Savecode;
+                h.json = "{\"Saveid\":";
+                h.json += IntText(e.Saveid);
+                h.json += ",\"Savecode\":";
+                AppendJsonString(h.json, e.Savecode);
+                h.json += ",\"Savevelu\":";
+            }
+            out += h.json;
             AppendJsonString(out, e.Savevelu);
             out += '}';
         }
@@ -318,6 +335,12 @@ private:
 
 StoredProblem ParseStoredTable(std::string_view text, StoredTable& out, std::string* why) {
     out = StoredTable{};
+    if (ReadOwnForm(text, out)) return StoredProblem::None;
+    return ParseStoredTableChecked(text, out, why);
+}
+
+StoredProblem ParseStoredTableChecked(std::string_view text, StoredTable& out, std::string* why) {
+    out = StoredTable{};
     StoredReader reader(out);
     const bool parsed = json::sax_parse(text.begin(), text.end(), &reader, nlohmann::detail::input_format_t::json,
                                         /*strict=*/true);
@@ -346,22 +369,32 @@ StoredTable StoredFromTable(const SaveTable& table) {
     return out;
 }
 
-std::string SaveReadState::Getasavedata(int array, int j, const std::string& name, const std::string& initvelu) {
-    (void)j;
-    lodingstring = (array >= 0 && array <= 5) ? kLoadingMessage : "";
-    std::string result = initvelu;
+const std::string* SaveReadState::FindStored(int array, const std::string& name) {
+    if (array >= 0 && array <= 5) {
+        if (lodingstring != kLoadingMessage) lodingstring = kLoadingMessage;
+    } else {
+        lodingstring.clear();
+    }
+    const std::string* result = nullptr;
     if (array >= 0 && array < kSaveGroups) {
         const StoredGroup& g = jsavedata[static_cast<size_t>(array)];
         if (loadnum >= 0 && static_cast<size_t>(loadnum) < g.savedata.size() &&
             g.savedata[static_cast<size_t>(loadnum)].Savecode == name) {
-            result = g.savedata[static_cast<size_t>(loadnum)].Savevelu;
+            result = &g.savedata[static_cast<size_t>(loadnum)].Savevelu;
         } else if (const long at = g.First(name); at >= 0) {
-            result = g.savedata[static_cast<size_t>(at)].Savevelu;
+            result = &g.savedata[static_cast<size_t>(at)].Savevelu;
         }
     }
     ++loadnum;
     ++loadgage;
+    if (result) ++loadfound;
     return result;
+}
+
+std::string SaveReadState::Getasavedata(int array, int j, const std::string& name, const std::string& initvelu) {
+    (void)j;
+    const std::string* found = FindStored(array, name);
+    return found ? *found : initvelu;
 }
 
 }  // namespace game

@@ -51,6 +51,16 @@ struct SaveArray {
     // first entry with the key, gets gsdata's value; with no such entry nothing changes.
     // Saveid and Savecode of stored entries never change. Answers 1 in every case.
     int ChangeData(const SaveData& gsdata);
+
+    // The JSON text of each entry up to its value ({"Saveid":N,"Savecode":"...","Savevelu":),
+    // kept from one save to the next since ids and keys stay fixed once the template is built.
+    // Each use checks it against the entry and makes it again when they differ.
+    struct EntryHead {
+        int id = 0;
+        std::string code;
+        std::string json;
+    };
+    mutable std::vector<EntryHead> heads;
 };
 
 using SaveTable = std::array<SaveArray, kSaveGroups>;
@@ -61,6 +71,12 @@ struct GetStringJson {
 
 // Appends s as a JSON string literal in the escaping above.
 void AppendJsonString(std::string& out, std::string_view s);
+// The bytes a JSON string holds as they are: printable ASCII but the quote and the backslash.
+inline constexpr std::array<bool, 256> kJsonPlain = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0x20; c <= 0x7E; ++c) t[static_cast<size_t>(c)] = c != '"' && c != '\\';
+    return t;
+}();
 
 // --- the stored table, as the loader reads it ----------------------------------------------
 
@@ -92,7 +108,15 @@ enum class StoredProblem {
 // Parses a stored text. Anything else than ten groups, each an object with a "savedata"
 // array of objects that carry a string "Savecode" and a string "Savevelu", is the wrong shape
 // ("Saveid" is not read). On a problem `out` is left empty and `why` says what is wrong.
+// Texts in the exact form the writer makes go through a reader of that form alone; anything
+// else, and every text it does not take, through the general checked reader below.
 StoredProblem ParseStoredTable(std::string_view text, StoredTable& out, std::string* why = nullptr);
+// The general reader (a full JSON reader checking the shape as it goes).
+StoredProblem ParseStoredTableChecked(std::string_view text, StoredTable& out, std::string* why = nullptr);
+// The reader of the writer's own form (save_own_form.cpp): true with the table when the text
+// is exactly such a text, false (and `out` undefined) at the first byte it does not expect.
+// Whatever it takes, the checked reader reads to the same table.
+bool ReadOwnForm(std::string_view text, StoredTable& out);
 
 // The table itself as a stored table (what the loader reads when there is no save).
 StoredTable StoredFromTable(const SaveTable& table);
@@ -104,12 +128,15 @@ struct SaveReadState {
     int loadnum = 0;            // position in the current group that the next read tries first
     int loadgage = 0;           // keyed reads so far; the gauge shows loadgage / loadfull
     int loadfull = 0;
+    int loadfound = 0;          // keyed reads that found their key (the rest took the default)
     std::string lodingstring;   // "로딩중입니다" while groups 0..5 are read, else ""
 
     // The value text of key `name` in group `array`: the entry at the cursor when it holds
     // the key, else the first entry with it, else `initvelu`. The cursor and the gauge count
     // grow by one either way. `j` has no effect.
     std::string Getasavedata(int array, int j, const std::string& name, const std::string& initvelu);
+    // The same read without the copy: the stored value text, or null for the default.
+    const std::string* FindStored(int array, const std::string& name);
 };
 
 }  // namespace game

@@ -59,8 +59,13 @@ void setPicture(eng::Object* panel, const char* button, const char* sprite) {
 }  // namespace
 
 void SettingsState::ReadSettings() {
-    g_bgm = eng::Prefs::getInt("g_bgm", kDefaultOn);
-    g_sfx = eng::Prefs::getInt("g_sfx", kDefaultOn);
+    // A toggle is 0 or 1; a negative one is a damaged file, not a choice.
+    const auto toggle = [](const char* key) {
+        const int v = eng::Prefs::getInt(key, kDefaultOn);
+        return v < 0 ? kDefaultOn : v;
+    };
+    g_bgm = toggle("g_bgm");
+    g_sfx = toggle("g_sfx");
     g_grapqul = eng::Prefs::getInt("g_grapqul", kDefaultQuality);
     SetGrapQual(g_grapqul);
 }

@@ -169,6 +169,24 @@ TEST_F(PrefsTest, BrokenFileIsMovedAsideAndNotOverwrittenUntilAValueIsSet) {
     EXPECT_EQ(slurp(dir / "prefs.json.bad"), "first");
 }
 
+// A file far larger than any settings is set aside unread, like a damaged one.
+TEST_F(PrefsTest, AFileOverTheSizeLimitIsMovedAsideUnread) {
+    std::string big = "{\"ints\": {\"a\": 1}, \"strings\": {\"b\": \"" + std::string((1 << 20) + 1, 'x') + "\"}}";
+    spit(file(), big);
+    open();
+    EXPECT_FALSE(Prefs::has("a"));
+    EXPECT_TRUE(logged("larger than"));
+    EXPECT_EQ(fs::file_size(dir / "prefs.json.bad"), big.size());
+    // Just under the limit still reads.
+    Prefs::close();
+    fs::remove(dir / "prefs.json.bad");
+    std::string fits = "{\"ints\": {\"a\": 1}, \"strings\": {\"b\": \"\"}}";
+    fits.insert(fits.size() - 3, std::string((1 << 20) - fits.size(), 'x'));
+    spit(file(), fits);
+    open();
+    EXPECT_EQ(Prefs::getInt("a"), 1);
+}
+
 TEST_F(PrefsTest, SaveReplacesTheFileAndLeavesNoTemporaryBehind) {
     open();
     Prefs::setInt("a", 1);

@@ -123,6 +123,17 @@ inline void Wire(game::SaveState& s, Records& r, const std::string& dir) {
     s.savehooks.now = [] { return At(2026, 12, 20, 12, 0, 0); };
 }
 
+// Records and a save state wired to them in dir, keeping what the player is told.
+struct WiredGame {
+    Records r;
+    game::SaveState s;
+    std::vector<std::string> told;
+    explicit WiredGame(const std::string& dir) {
+        Wire(s, r, dir);
+        s.savehooks.TellPlayer = [this](const std::string& m) { told.push_back(m); };
+    }
+};
+
 inline std::string MainFile(const std::string& dir) { return dir + game::SaveStore::kFile; }
 
 // The names of the files in the save folder.

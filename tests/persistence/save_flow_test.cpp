@@ -2,6 +2,8 @@
 // its gates, stepped frame by frame on a manual clock.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -50,6 +52,8 @@ protected:
         eng::Time::reset(nullptr);
     }
     void frame() {
+        // A frame lasts long enough for the save file's writer: what it was handed is on the disk.
+        s.savestore.Flush();
         clock.advance(1.0 / 60);
         eng::Time::beginFrame();
         runner.resume();
@@ -145,10 +149,15 @@ TEST_F(SaveFlow, OneRequestOnePassAfterTheTutorial) {
     EXPECT_EQ(eng::Prefs::getInt("g_bgm", -1), 0);
     EXPECT_EQ(eng::Prefs::getInt("g_grapqul", -1), 3);
 
+    r.player.Setcash(78);
     s.DataSave();
     s.DataSave();
     runUntilIdle();
-    EXPECT_EQ(s.savestore.writes(), 3) << "two requests, two passes";
+    // Two requests, two passes in the same frame: the second may join the first's write.
+    EXPECT_GE(s.savestore.writes(), 2);
+    EXPECT_LE(s.savestore.writes(), 3);
+    EXPECT_NE(savetest::Slurp(savetest::MainFile(dir)).find("\"Savecode\":\"playerdata.cash\",\"Savevelu\":\"78\""),
+              std::string::npos);
 }
 
 TEST_F(SaveFlow, ASaveBeforeAnyWebTimeRecordsNoTime) {
@@ -161,6 +170,28 @@ TEST_F(SaveFlow, ASaveBeforeAnyWebTimeRecordsNoTime) {
     ASSERT_EQ(s.savestore.writes(), 1);
     EXPECT_FALSE(s.fsDtime.has_value());
     EXPECT_NE(savetest::Slurp(savetest::MainFile(dir)).find("\"Savecode\":\"fsDtime\",\"Savevelu\":\"\""),
+              std::string::npos);
+}
+
+// The pass hands the file to the writer and hears back frames later: a failure still reaches
+// the message line, once, and the next request writes again.
+TEST_F(SaveFlow, AFailedWriteIsToldAfterThePassAndTheNextSaveWrites) {
+    storeAPlayedGame();
+    load();
+    std::vector<std::string> told;
+    s.savehooks.TellPlayer = [&](const std::string& m) { told.push_back(m); };
+    const std::string before = savetest::Slurp(savetest::MainFile(dir));
+    // The temporary file lands on a device that is always full.
+    ASSERT_EQ(::symlink("/dev/full", (savetest::MainFile(dir) + ".tmp").c_str()), 0);
+    s.DataSave();
+    runUntilIdle();
+    EXPECT_EQ(told, std::vector<std::string>{kSaveFailedMessage});
+    EXPECT_EQ(savetest::Slurp(savetest::MainFile(dir)), before);
+    r.player.Setcash(55);
+    s.DataSave();
+    runUntilIdle();
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_NE(savetest::Slurp(savetest::MainFile(dir)).find("\"Savecode\":\"playerdata.cash\",\"Savevelu\":\"55\""),
               std::string::npos);
 }
 

@@ -107,7 +107,7 @@ void SetAPlayedGame(Records& r) {
     p.beta = 1;
     p.playerexp = 77;
     p.Setmoney(123456);
-    p.Setcash(-20);
+    p.Setcash(20);
     p.bolt = 9;
     p.killpoint = 1234;
     p.batchtank = {1, 2, 5, 0, 9};
@@ -166,7 +166,7 @@ TEST(SaveRoundTrip, EveryRecordComesBackThroughTheFile) {
 
     const PlayerData& p = b.player;
     EXPECT_EQ(p.Getmoney(), 123456);
-    EXPECT_EQ(p.Getcash(), -20);
+    EXPECT_EQ(p.Getcash(), 20);
     EXPECT_EQ(p.tutorial, kTutorialFinished);
     EXPECT_EQ(p.batchtank, (std::array<int, 5>{1, 2, 5, 0, 9}));
     EXPECT_EQ(p.tank[1].level, 10);
@@ -336,6 +336,14 @@ TEST(SaveLoad, OutOfRangeValuesTakeTheirDefaultsAndTheLoadGoesOn) {
         {"playerdata.tutorial", "-5", [](Records& r) { return r.player.tutorial; }, 0},
         {"playerdata.money", "1e3", [](Records& r) { return r.player.Getmoney(); }, 0},
         {"playerdata.money", "99999999999", [](Records& r) { return r.player.Getmoney(); }, 0},
+        // Counts: a negative one is damage (a purchase checks only that the price fits).
+        {"playerdata.money", "-5", [](Records& r) { return r.player.Getmoney(); }, 0},
+        {"playerdata.cash", "-1", [](Records& r) { return r.player.Getcash(); }, 0},
+        {"playerdata.cash", "-2147483648", [](Records& r) { return r.player.Getcash(); }, 0},
+        {"playerdata.bolt", "-40", [](Records& r) { return r.player.bolt; }, 0},
+        {"playerdata.bolt", "inf", [](Records& r) { return r.player.bolt; }, 0},
+        {"playerdata.playerlevel", "-2", [](Records& r) { return r.player.playerlevel; }, 1},
+        {"playerdata.playerlevel", "NaN", [](Records& r) { return r.player.playerlevel; }, 1},
         {"playerdata.roundstar[4]", "4", [](Records& r) { return r.player.roundstar[4]; }, 0},
         {"playerdata.plon[4].level", "11", [](Records& r) { return r.player.tank[4].level; }, 0},
         {"playerdata.plon[4].tgrade", "5", [](Records& r) { return r.player.tank[4].tgrade; }, 1},
@@ -392,6 +400,38 @@ TEST(SaveLoad, OutOfRangeValuesTakeTheirDefaultsAndTheLoadGoesOn) {
         for (const Case* c : round) {
             EXPECT_EQ(c->read(b), c->expected) << c->key << "=" << c->stored;
             EXPECT_TRUE(log.contains(std::string(c->key) + "=\"" + c->stored)) << c->key << ": the value is logged";
+        }
+    }
+}
+
+// However many values a load repairs, the player hears of it once; a clean save says nothing.
+TEST(SaveLoad, RepairedValuesAreToldOnce) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> edits;
+        size_t told;
+    };
+    const Case cases[] = {
+        {"clean", {}, 0},
+        {"one negative count", {{"playerdata.money", "-5"}}, 1},
+        {"several", {{"playerdata.money", "-5"}, {"playerdata.cash", "-9"}, {"playerdata.bolt", "nan"}}, 1},
+    };
+    for (const Case& c : cases) {
+        LogLines log;
+        Records a;
+        a.player.Setmoney(50);
+        SaveTable t = TemplateOf(a);
+        for (auto [key, value] : c.edits)
+            for (SaveData& e : t[SaveGroup::Player].savedata)
+                if (e.Savecode == key) e.Savevelu = value;
+        Records b;
+        SaveState s;
+        std::vector<std::string> told;
+        s.savehooks.TellPlayer = [&](const std::string& m) { told.push_back(m); };
+        LoadText(GetStringJson::getsj(t), b, s);
+        EXPECT_EQ(told.size(), c.told) << c.name;
+        if (!told.empty()) {
+            EXPECT_EQ(told[0], kSaveRepairedMessage) << c.name;
         }
     }
 }

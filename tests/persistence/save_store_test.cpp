@@ -205,6 +205,167 @@ TEST(SaveStore, ADamagedSaveThatCannotBeMovedIsNeverOverwritten) {
     EXPECT_EQ(SaveFolder(dir), (std::vector<std::string>{"SaveData.json"}));
 }
 
+// Anything but "no such file" that stops a look at the save hides a save that may be there:
+// it is damaged, never "no save" (which would start a new game and write over it).
+TEST(SaveStore, AnErrorOtherThanNotFoundIsADamagedSave) {
+    struct Case {
+        const char* name;
+        bool backup;
+        SaveSource source;
+    };
+    for (const Case& c : {Case{"loop, backup good", true, SaveSource::Backup}, Case{"loop, no backup", false, SaveSource::None}}) {
+        LogLines log;
+        const std::string dir = savetest::ScratchDir("loop");
+        std::filesystem::create_directories(dir + "/Resources");
+        // A link to itself: looking at it fails with "too many levels of links".
+        ASSERT_EQ(::symlink("SaveData.json", MainFile(dir).c_str()), 0);
+        if (c.backup) Spit(MainFile(dir) + ".bak", TableText("good"));
+        SaveStore store;
+        store.Open(dir);
+        StoredTable t;
+        const SaveFileRead r = store.Read(t);
+        EXPECT_TRUE(r.damaged) << c.name;
+        EXPECT_EQ(r.source, c.source) << c.name;
+        EXPECT_EQ(MarkOf(t), c.backup ? "good" : "") << c.name;
+        EXPECT_EQ(r.setAside, (std::vector<std::string>{MainFile(dir) + ".unreadable"})) << c.name;
+        EXPECT_TRUE(log.contains("cannot be looked at")) << c.name;
+    }
+}
+
+// The writer thread: saves handed over while one is being written are one write, of the
+// newest text, and nothing handed over is lost when the store closes.
+TEST(SaveStoreWriter, SavesHandedOverDuringAWriteBecomeOneWriteOfTheNewest) {
+    LogLines log;
+    const std::string dir = savetest::ScratchDir("coalesce");
+    std::filesystem::create_directories(dir + "/Resources");
+    // The first write opens its temporary file, a pipe here, and waits for a reader there.
+    const std::string tmp = MainFile(dir) + ".tmp";
+    ASSERT_EQ(::mkfifo(tmp.c_str(), 0644), 0);
+    SaveStore store;
+    store.Open(dir);
+    // Larger than a pipe holds, so the writer is stuck inside the first write until it is read.
+    const uint64_t a = store.Submit(TableText(std::string(1 << 20, 'A')));
+    const int fd = ::open(tmp.c_str(), O_RDONLY);  // returns once the writer has opened its end
+    ASSERT_GE(fd, 0);
+    const uint64_t b = store.Submit(TableText("B"));
+    const uint64_t c = store.Submit(TableText("C"));
+    EXPECT_FALSE(store.Done(a));
+    // The first write cannot be flushed to a pipe and fails; the file is not touched.
+    char buf[4096];
+    while (::read(fd, buf, sizeof buf) > 0) {
+    }
+    ::close(fd);
+    std::string why;
+    EXPECT_TRUE(store.Wait(c, &why)) << why;
+    EXPECT_TRUE(store.Done(a) && store.Done(b));
+    EXPECT_EQ(Slurp(MainFile(dir)), TableText("C"));
+    EXPECT_EQ(store.writes(), 1) << "B was never written on its own, and C was not lost";
+    EXPECT_TRUE(store.TakeFailure().has_value()) << "the first write's failure is kept for the player";
+    EXPECT_FALSE(store.TakeFailure().has_value()) << "and taken once";
+}
+
+TEST(SaveStoreWriter, ClosingTheStoreWaitsForTheWriter) {
+    LogLines log;
+    std::string big(2 << 20, 'x');
+    const std::string text = TableText(big);
+    for (bool reopen : {false, true}) {
+        const std::string dir = savetest::ScratchDir("close");
+        {
+            SaveStore store;
+            store.Open(dir);
+            store.Submit(TableText("first"));
+            store.Submit(text);
+            if (reopen) store.Open(savetest::ScratchDir("elsewhere"));
+        }  // quitting the game ends the store here
+        EXPECT_EQ(Slurp(MainFile(dir)), text) << (reopen ? "reopened" : "destroyed");
+    }
+}
+
+// A save that cannot be written says so on the message line, leaves the save before it alone,
+// and the next save writes again.
+TEST(SaveLoad, AnUnwritableSaveTellsThePlayerAndTheNextSaveTriesAgain) {
+    enum class Fault { FullDisk, ReadOnlyFolder };
+    for (Fault fault : {Fault::FullDisk, Fault::ReadOnlyFolder}) {
+        const char* name = fault == Fault::FullDisk ? "full disk" : "read-only folder";
+        LogLines log;
+        const std::string dir = savetest::ScratchDir("unwritable");
+        savetest::WiredGame game(dir);
+        auto& [r, s, told] = game;
+        s.LoadNow();
+        r.player.Setmoney(1);
+        ASSERT_TRUE(s.SaveNow()) << name;
+        const std::string before = Slurp(MainFile(dir));
+        const std::string folder = dir + "/Resources";
+        if (fault == Fault::FullDisk) {
+            // The temporary file lands on a device that is always full.
+            ASSERT_EQ(::symlink("/dev/full", (MainFile(dir) + ".tmp").c_str()), 0);
+        } else if (!FreezeFolder(folder, true)) {
+            continue;  // this file system cannot freeze a folder
+        }
+        r.player.Setmoney(2);
+        EXPECT_FALSE(s.SaveNow()) << name;
+        EXPECT_EQ(told, std::vector<std::string>{kSaveFailedMessage}) << name;
+        if (fault == Fault::ReadOnlyFolder) {
+            ASSERT_TRUE(FreezeFolder(folder, false));
+        }
+        EXPECT_EQ(Slurp(MainFile(dir)), before) << name << ": the save before is whole";
+        r.player.Setmoney(3);
+        EXPECT_TRUE(s.SaveNow()) << name;
+        EXPECT_NE(Slurp(MainFile(dir)).find("\"Savecode\":\"playerdata.money\",\"Savevelu\":\"3\""), std::string::npos)
+            << name;
+        EXPECT_EQ(told.size(), 1u) << name << ": a save that worked says nothing";
+    }
+}
+
+// The backup is the last save that was read or written whole. A main file that was not (too
+// short, or read with most of its values missing) is replaced, never moved over the backup,
+// until this run has written a whole save of its own.
+TEST(SaveLoad, AMainFileNotReadWholeNeverPushesTheBackupOut) {
+    struct Case {
+        const char* name;
+        std::string main;
+        bool whole;
+    };
+    std::string backup;
+    {
+        const std::string dir = savetest::ScratchDir("whole");
+        savetest::Records old;
+        SaveState s;
+        savetest::Wire(s, old, dir);
+        s.LoadNow();
+        old.player.Setmoney(700);
+        old.player.tutorial = kTutorialFinished;
+        ASSERT_TRUE(s.SaveNow());
+        backup = Slurp(MainFile(dir));
+    }
+    std::string nearEmpty = TableText("x");
+    nearEmpty.replace(nearEmpty.find("\"mark\""), 6, "\"playerdata.money\"");
+    const Case cases[] = {
+        {"too short", "[]", false},
+        {"most keys missing", nearEmpty, false},
+        {"whole", backup, true},
+    };
+    for (const Case& c : cases) {
+        LogLines log;
+        const std::string dir = savetest::ScratchDir("keepbak");
+        Spit(MainFile(dir), c.main);
+        Spit(MainFile(dir) + ".bak", backup);
+        savetest::WiredGame game(dir);
+        auto& [r, s, told] = game;
+        const SaveLoadResult got = s.LoadNow();
+        EXPECT_EQ(got.file.partial, c.main == nearEmpty) << c.name;
+        EXPECT_EQ(told, c.main == nearEmpty ? std::vector<std::string>{kSaveRepairedMessage} : std::vector<std::string>{})
+            << c.name;
+        r.player.Setmoney(5);
+        ASSERT_TRUE(s.SaveNow()) << c.name;
+        EXPECT_EQ(Slurp(MainFile(dir) + ".bak"), c.whole ? c.main : backup) << c.name;
+        const std::string first = Slurp(MainFile(dir));
+        r.player.Setmoney(6);
+        ASSERT_TRUE(s.SaveNow()) << c.name;
+        EXPECT_EQ(Slurp(MainFile(dir) + ".bak"), first) << c.name << ": a whole save of this run takes its place";
+    }
+}
+
 // The whole load through SaveState: the player hears about it, the records come from the
 // backup or start new, and plain absence stays silent.
 TEST(SaveLoad, DamagedSaveTellsThePlayer) {
@@ -232,11 +393,8 @@ TEST(SaveLoad, DamagedSaveTellsThePlayer) {
             std::filesystem::rename(MainFile(dir), MainFile(dir) + ".bak");
         }
         if (c.damaged) Spit(MainFile(dir), "{\"truncated\":[");
-        savetest::Records r;
-        SaveState s;
-        savetest::Wire(s, r, dir);
-        std::vector<std::string> told;
-        s.savehooks.TellPlayer = [&](const std::string& m) { told.push_back(m); };
+        savetest::WiredGame game(dir);
+        auto& [r, s, told] = game;
         s.LoadNow();
         EXPECT_EQ(r.player.Getmoney(), c.money) << c.name;
         EXPECT_EQ(told, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{}) << c.name;
@@ -398,7 +556,8 @@ TEST(SaveStoreKill, AWriterKilledAtAnyMomentLeavesAWholeSave) {
 TEST(SaveLoad, DamagedSaveMessagesAreInTheLanguagePack) {
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_file((std::string(KM_DATA_DIR) + "/xml/language_N.xml").c_str()));
-    for (const char* message : {game::kSaveRestoredMessage, game::kSaveLostMessage}) {
+    for (const char* message : {game::kSaveRestoredMessage, game::kSaveLostMessage, game::kSaveRepairedMessage,
+                                game::kSaveFailedMessage}) {
         bool found = false;
         for (auto wd : doc.document_element().children("wd"))
             if (std::string(wd.child("ko").text().get()) == message) found = !std::string(wd.child("en").text().get()).empty();

@@ -2,14 +2,18 @@
 // the value forms, and which stored texts count as a table at all.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "core/constants.h"
+#include "persistence/save_keys.h"
 #include "persistence/save_table.h"
 #include "persistence/save_values.h"
 #include "save_fixture.h"
+#include "support/build_paths.h"
 
 using namespace game;
 
@@ -117,6 +121,172 @@ TEST(SaveTableJson, EscapesAndAStandardReaderAgrees) {
         AppendJsonString(out, "a" + bad + "b");
         EXPECT_EQ(out.substr(0, 8), "\"a\\uFFFD") << "bytes of " << bad.size();
         EXPECT_TRUE(nlohmann::json::accept(out)) << out;
+    }
+}
+
+// A full table over records whose cells and slot buttons are stand-ins (the text never looks
+// at them), as start-up leaves it and after a save pass over a played game.
+struct FullTable {
+    alignas(16) unsigned char standIn[16] = {};
+    PlayerData player;
+    std::vector<MapData> maps = std::vector<MapData>(kStages);
+    std::vector<InvenTory> inv = std::vector<InvenTory>(kInventoryEntries);
+    std::array<int, kAchievementSlots> acv{}, acvclear{};
+    int g_invenadd = 3;
+    std::optional<SaveTime> fsDtime = SaveTime{std::chrono::seconds{1766223000}};
+    SaveRecords r;
+    SaveTable t;
+
+    FullTable() {
+        auto* object = reinterpret_cast<eng::Object*>(standIn);
+        for (size_t i = 1; i < inv.size(); ++i) inv[i].invenslot = object;
+        for (int k = 1; k <= kPlayableKinds; ++k)
+            for (int s = 6; s <= 26; ++s)
+                if (s <= 17 || s >= 21) player.tank[static_cast<size_t>(k)].eqdata[static_cast<size_t>(s)].eqslot = object;
+        r = SaveRecords{&player, &maps, &inv, acv, acvclear, &g_invenadd, &fsDtime, nullptr};
+        for (int g = 0; g < kSaveGroups; ++g) TemplateEntries(t, r, g, GroupLoopOf(g).first, GroupLoopOf(g).last);
+    }
+    void Play() {
+        player.money = 1234567;
+        player.cash = 4321;
+        player.freeboxtime = 43187.234f;
+        player.tutorial = 9999;
+        for (size_t i = 1; i < 300; ++i) {
+            inv[i].itemnum = 1000 + static_cast<int>(i);
+            inv[i].itemlevel = static_cast<int>(i) % 10;
+            inv[i].eqlink = i % 7 == 0 ? 112 : 0;
+        }
+        for (size_t k = 1; k < 10; ++k) {
+            player.tank[k].level = static_cast<int>(k);
+            player.tank[k].eqdata[12].eqnum = static_cast<int>(k);
+        }
+        for (size_t m = 0; m < 3000; m += 7) {
+            maps[m].clear = true;
+            maps[m].clearstar = {3, 1, 2};
+        }
+        acv[5] = 2;
+        player.skilllevel = {{{0, 1, 2, 3}, {3, 2, 1, 0}}};
+        for (int g = 0; g < kSaveGroups; ++g) WriteEntries(t, r, g, GroupLoopOf(g).first, GroupLoopOf(g).last);
+    }
+};
+
+uint64_t Fnv1a(const std::string& bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+// Stored saves and the cloud copy are compared byte for byte: the text of a full save, made
+// again and again (also after a key was changed under it), stays the one the game has always
+// written. The figures were taken from the writer before it kept its entries' texts.
+TEST(SaveTableJson, AFullSaveIsTheSameBytesAsEver) {
+    FullTable f;
+    std::string all = GetStringJson::getsj(f.t);
+    f.Play();
+    all += GetStringJson::getsj(f.t);
+    f.t[0].savedata[1].Savevelu = "전차 \"q\" \\ \x01\t\n é \xF0\x9F\x98\x80 \xFF end";
+    f.t[3].savedata[0].Savecode = "mapdata[0].clear";
+    all += GetStringJson::getsj(f.t);
+    all += GetStringJson::getsj(f.t);
+    EXPECT_EQ(all.size(), 5395670u);
+    EXPECT_EQ(Fnv1a(all), 0xb2c48cca071ee31full);
+    f.t[3].savedata[0].Savecode = "changed";
+    f.t[3].savedata[1].Saveid = 77;
+    const std::string changed = GetStringJson::getsj(f.t);
+    EXPECT_NE(changed.find("{\"Saveid\":0,\"Savecode\":\"changed\",\"Savevelu\":\"True\"},{\"Saveid\":77,"),
+              std::string::npos)
+        << "an entry whose key or id changed is written as it now is";
+}
+
+bool SameTable(const StoredTable& a, const StoredTable& b) {
+    for (size_t g = 0; g < a.size(); ++g) {
+        if (a[g].savedata.size() != b[g].savedata.size()) return false;
+        for (size_t i = 0; i < a[g].savedata.size(); ++i)
+            if (a[g].savedata[i].Savecode != b[g].savedata[i].Savecode ||
+                a[g].savedata[i].Savevelu != b[g].savedata[i].Savevelu)
+                return false;
+    }
+    return true;
+}
+
+// The load reads its own form with a reader of that form alone; whatever it takes must read
+// the same through the checked reader, and everything else goes to the checked reader.
+TEST(SaveTableStored, OwnFormReaderAndCheckedReaderAgree) {
+    struct Case {
+        std::string name;
+        std::string text;
+        int ownForm;  // 1: the own-form reader must take it, 0: must not, -1: either
+    };
+    std::vector<Case> cases;
+    FullTable f;
+    const std::string fresh = GetStringJson::getsj(f.t);
+    f.Play();
+    f.t[0].savedata[2].Savevelu = "전차 \"q\" \\ / \x01\b\f\r\t\n é \xF0\x9F\x98\x80 \xFF end";
+    f.t[4].savedata[0].Savecode = "키\u0000";
+    const std::string played = GetStringJson::getsj(f.t);
+    const std::string small = "[{\"savedata\":[{\"Saveid\":0,\"Savecode\":\"a\",\"Savevelu\":\"1\"}]}" +
+                              std::string(9 * 16, ' ') + "]";
+    const auto tenWith = [](const std::string& entry) {
+        std::string t = "[{\"savedata\":[" + entry + "]}";
+        for (int i = 1; i < 10; ++i) t += ",{\"savedata\":[]}";
+        return t + "]";
+    };
+    const auto entry = [](const std::string& id, const std::string& code, const std::string& value) {
+        return "{\"Saveid\":" + id + ",\"Savecode\":" + code + ",\"Savevelu\":" + value + "}";
+    };
+    cases.push_back({"fresh template", fresh, 1});
+    cases.push_back({"played save", played, 1});
+    cases.push_back({"empty groups", tenWith(""), 1});
+    cases.push_back({"negative id", tenWith(entry("-3", "\"a\"", "\"b\"")), 1});
+    cases.push_back({"lower-case hex", tenWith(entry("0", "\"\\uc804\"", "\"\\ud83d\\ude00\"")), 1});
+    cases.push_back({"whitespace", tenWith(" " + entry("0", "\"a\"", "\"b\"")), 0});
+    cases.push_back({"trailing whitespace", tenWith(entry("0", "\"a\"", "\"b\"")) + "\n", 0});
+    cases.push_back({"byte-order mark", "\xEF\xBB\xBF" + tenWith(""), 0});
+    cases.push_back({"members reordered", tenWith("{\"Savecode\":\"a\",\"Saveid\":0,\"Savevelu\":\"b\"}"), 0});
+    cases.push_back({"no id", tenWith("{\"Savecode\":\"a\",\"Savevelu\":\"b\"}"), 0});
+    cases.push_back({"extra member", tenWith("{\"Saveid\":0,\"Savecode\":\"a\",\"Savevelu\":\"b\",\"x\":1}"), 0});
+    cases.push_back({"escaped slash", tenWith(entry("0", "\"a\\/b\"", "\"b\"")), 0});
+    cases.push_back({"raw UTF-8", tenWith(entry("0", "\"전차\"", "\"b\"")), 0});
+    cases.push_back({"raw byte FF", tenWith(entry("0", "\"a\xFF\"", "\"b\"")), 0});
+    cases.push_back({"raw tab", tenWith(entry("0", "\"a\tb\"", "\"b\"")), 0});
+    cases.push_back({"lone high surrogate", tenWith(entry("0", "\"\\uD83D\"", "\"b\"")), 0});
+    cases.push_back({"lone low surrogate", tenWith(entry("0", "\"\\uDE00x\"", "\"b\"")), 0});
+    cases.push_back({"leading zero", tenWith(entry("01", "\"a\"", "\"b\"")), 0});
+    cases.push_back({"-0", tenWith(entry("-0", "\"a\"", "\"b\"")), -1});
+    cases.push_back({"fraction id", tenWith(entry("1.5", "\"a\"", "\"b\"")), 0});
+    cases.push_back({"huge id", tenWith(entry("123456789012345678901234", "\"a\"", "\"b\"")), 0});
+    cases.push_back({"number value", tenWith(entry("0", "\"a\"", "7")), 0});
+    cases.push_back({"padded groups", small, 0});
+    cases.push_back({"nine groups", "[" + tenWith("").substr(tenWith("").find(",") + 1), 0});
+    cases.push_back({"trailing garbage", played + "x", 0});
+    cases.push_back({"cut short", played.substr(0, played.size() / 2), 0});
+    cases.push_back({"cut inside an escape", played.substr(0, played.find("\\u") + 3), 0});
+    cases.push_back({"empty", "", 0});
+    // The fuzzer's seeds, and its corpus when this checkout has run it.
+    const std::filesystem::path fuzz = std::filesystem::path(KM_DATA_DIR).parent_path();
+    for (const char* folder : {"fuzz/save_seeds", "build/fuzz/corpus"}) {
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(fuzz / folder, ec))
+            cases.push_back({e.path().filename().string(), savetest::Slurp(e.path().string()), -1});
+    }
+    ASSERT_GE(cases.size(), 31u) << "the fuzzer's seeds are missing";
+
+    for (const Case& c : cases) {
+        StoredTable mixed, checked, own;
+        std::string whyMixed, whyChecked;
+        const StoredProblem a = ParseStoredTable(c.text, mixed, &whyMixed);
+        const StoredProblem b = ParseStoredTableChecked(c.text, checked, &whyChecked);
+        EXPECT_EQ(a, b) << c.name;
+        EXPECT_EQ(whyMixed, whyChecked) << c.name;
+        EXPECT_TRUE(SameTable(mixed, checked)) << c.name;
+        const bool took = ReadOwnForm(c.text, own);
+        if (c.ownForm >= 0) {
+            EXPECT_EQ(took, c.ownForm == 1) << c.name;
+        }
+        if (took) {
+            EXPECT_EQ(b, StoredProblem::None) << c.name << ": the own-form reader took a text the checked one refuses";
+            EXPECT_TRUE(SameTable(own, checked)) << c.name;
+        }
     }
 }
 

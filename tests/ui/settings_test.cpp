@@ -4,6 +4,8 @@
 // cleanly, and levels that reach the sources.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -261,6 +263,20 @@ TEST_F(Settings, ToggleTwiceComesBackOnInBothPanelsWhicheverIsOpen) {
         EXPECT_EQ(cs.*t.field, 1);
         EXPECT_EQ(eng::Audio::parameter(t.parameter, 99), 0);
         for (eng::Object* panel : {mainPanel, playPanel}) EXPECT_EQ(picture(panel, t.box), kCheckOn);
+    }
+}
+
+// A stored toggle below 0 comes from a damaged file: it reads as on, the default.
+TEST_F(Settings, NegativeStoredTogglesReadAsTheirDefault) {
+    for (const Toggle& t : kToggles) {
+        for (auto [stored, read] : {std::pair{-1, 1}, std::pair{INT_MIN, 1}, std::pair{0, 0}, std::pair{1, 1}}) {
+            SCOPED_TRACE(std::string(t.what) + " stored " + std::to_string(stored));
+            eng::Prefs::setInt(t.key, stored);
+            cs.ReadSettings();
+            EXPECT_EQ(cs.*t.field, read);
+            EXPECT_EQ(picture(mainPanel, t.box), read == 1 ? kCheckOn : kCheckOff);
+        }
+        eng::Prefs::remove(t.key);
     }
 }
 
