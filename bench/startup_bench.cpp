@@ -17,6 +17,7 @@
 
 #include "core/core_system.h"
 #include "core/game_components.h"
+#include "core/round_scripts.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/time.h"
@@ -129,5 +130,34 @@ void BM_ProcessStart(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)
     ->ReportAggregatesOnly(true)->UseRealTime();
+
+}  // namespace
+
+namespace {
+
+// The twelve wave scripts the load reads (block 0: stages 1..10, 70 and 71).
+void BM_WaveScriptsOfTheLoad(benchmark::State& state) {
+    eng::setLogQuiet(true);
+    eng::EngineConfig cfg;
+    cfg.headless = true;
+    cfg.userDir = (std::filesystem::temp_directory_path() / ("km_wave_bench_" + std::to_string(::getpid()))).string();
+    std::string error;
+    if (!eng::Engine::init(cfg, &error)) {
+        state.SkipWithError(("the engine did not start: " + error).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        auto scripts = std::make_unique<game::RoundScripts>();
+        if (!scripts->GetcRoundXml(0, &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(scripts);
+    }
+    eng::Engine::shutdown();
+    std::filesystem::remove_all(cfg.userDir);
+    eng::setLogQuiet(false);
+}
+BENCHMARK(BM_WaveScriptsOfTheLoad)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -4,8 +4,6 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "engine/behaviour.h"
 #include "engine/engine.h"
@@ -186,24 +184,7 @@ std::vector<eng::Object*> activeObjects(const eng::Scene& scene) {
     return out;
 }
 
-std::unordered_set<const eng::Object*> allObjects(const eng::Scene* scene) {
-    std::unordered_set<const eng::Object*> out;
-    if (scene)
-        scene->visit([&](eng::Object& o) {
-            out.insert(&o);
-            return true;
-        });
-    return out;
-}
-
-template <class Fn>
-void forEachTextBelow(eng::Object& o, Fn&& fn) {
-    for (auto& b : o.behaviours())
-        if (auto* t = dynamic_cast<eng::Text*>(b.get())) fn(*t, *b, o);
-    for (size_t i = 0; i < o.childCount(); ++i) forEachTextBelow(*o.child(i), fn);
-}
-
-// A text seen by the pass, with what is needed to tell, after a wait, that it still exists
+// A text seen by a pass, with what is needed to tell, after a wait, that it still exists
 // without touching it: its object must still be in the scene and still carry it.
 struct TextRef {
     eng::Text* text;
@@ -211,12 +192,63 @@ struct TextRef {
     const eng::Object* host;
 };
 
-bool stillThere(const std::unordered_set<const eng::Object*>& alive, const TextRef& ref) {
-    if (!alive.count(ref.host)) return false;
-    for (auto& b : ref.host->behaviours())
-        if (b.get() == ref.behaviour) return true;
-    return false;
-}
+// Every text of the scene in depth-first order (an object's own, then its children's, on or
+// off), so that the texts in an object's subtree are one run of it. The passes walk the
+// subtree of every active object, which meets a deep text once per active ancestor: with the
+// index each walk reads a run instead of casting every behaviour again at every level. It
+// stands while the scene's tree does (objects and behaviours come and go only through it).
+class TextIndex {
+public:
+    void Build(const eng::Scene* scene) {
+        texts_.clear();
+        below_.clear();
+        version_ = scene ? scene->structureVersion() : 0;
+        if (!scene) return;
+        for (size_t i = 0; i < scene->rootCount(); ++i) Add(*scene->root(i));
+        std::sort(below_.begin(), below_.end(), [](const Run& a, const Run& b) { return a.object < b.object; });
+    }
+    bool Current(const eng::Scene* scene) const { return !scene || scene->structureVersion() == version_; }
+    bool Has(const eng::Object* o) const { return Find(o) != nullptr; }
+    // The texts in o's subtree, in the order a depth-first walk meets them.
+    std::vector<TextRef> Below(const eng::Object* o) const {
+        const Run* run = Find(o);
+        if (!run) return {};
+        return {texts_.begin() + static_cast<long>(run->first), texts_.begin() + static_cast<long>(run->last)};
+    }
+    template <class Fn>
+    void ForEachBelow(const eng::Object* o, Fn&& fn) const {
+        if (const Run* run = Find(o))
+            for (size_t i = run->first; i < run->last; ++i) fn(*texts_[i].text);
+    }
+    bool StillThere(const TextRef& ref) const {
+        if (!Has(ref.host)) return false;
+        for (auto& b : ref.host->behaviours())
+            if (b.get() == ref.behaviour) return true;
+        return false;
+    }
+
+private:
+    struct Run {
+        const eng::Object* object;
+        size_t first, last;
+    };
+    void Add(eng::Object& o) {
+        const size_t first = texts_.size();
+        for (auto& b : o.behaviours())
+            if (b->hasComponentTag(eng::Text::componentTag()))
+                texts_.push_back({static_cast<eng::Text*>(b.get()), b.get(), &o});
+        for (size_t i = 0; i < o.childCount(); ++i) Add(*o.child(i));
+        below_.push_back({&o, first, texts_.size()});
+    }
+    const Run* Find(const eng::Object* o) const {
+        const auto it = std::lower_bound(below_.begin(), below_.end(), o,
+                                         [](const Run& r, const eng::Object* x) { return r.object < x; });
+        return it != below_.end() && it->object == o ? &*it : nullptr;
+    }
+    std::vector<TextRef> texts_;
+    std::vector<Run> below_;  // by object address
+    uint64_t version_ = 0;
+};
 
 bool parseDecimal(std::string_view s, long& out) {
     if (s.empty() || s.size() > 9) return false;  // no row number has ten digits
@@ -253,8 +285,9 @@ std::string InnerText(pugi::xml_node node) {
 }
 
 void VisitTexts(eng::Scene& scene, const std::function<void(eng::Text&)>& fn) {
-    for (eng::Object* o : activeObjects(scene))
-        forEachTextBelow(*o, [&](eng::Text& t, const eng::Behaviour&, const eng::Object&) { fn(t); });
+    TextIndex index;
+    index.Build(&scene);
+    for (eng::Object* o : activeObjects(scene)) index.ForEachBelow(o, fn);
 }
 
 // --- language codes -------------------------------------------------------------------------------
@@ -402,24 +435,22 @@ eng::Routine LanguageState::LanguageRenew(eng::Scene* scene, LanguagePassHooks h
 
     // Objects can be removed while the pass waits (a timed loading window, say): after every
     // wait, only what is still in the scene is touched.
-    std::unordered_set<const eng::Object*> alive = allObjects(scene);
+    TextIndex index;
+    index.Build(scene);
     for (eng::Object* object : objects) {
-        if (!alive.count(object)) continue;
-        std::vector<TextRef> texts;
-        forEachTextBelow(*object, [&](eng::Text& t, const eng::Behaviour& b, const eng::Object& host) {
-            texts.push_back({&t, &b, &host});
-        });
+        if (!index.Has(object)) continue;
+        const std::vector<TextRef> texts = index.Below(object);
         for (const TextRef& ref : texts) {
-            if (!stillThere(alive, ref)) continue;
+            if (!index.StillThere(ref)) continue;
             ++textval;
             if (ref.text->text.empty()) continue;
             ++langval;
             if (langval % kTextsPerFrame == 0) {
                 co_await eng::NextFrame{};
-                alive = allObjects(scene);
                 if (hooks.gauge)
                     hooks.gauge(textval, alltextval, g_languageseting == "ko" ? "언어팩 로드중" : "Loading language packs");
-                if (!stillThere(alive, ref)) continue;
+                if (!index.Current(scene)) index.Build(scene);
+                if (!index.StillThere(ref)) continue;
             }
             TranslateLabel(*ref.text);
         }

@@ -57,7 +57,11 @@ protected:
         g.frames(static_cast<int>(s * 60));
         eng::Time::setTimeScale(1);
     }
-    int Writes() const { return cs->savestore.writes(); }
+    // Saves finished by the file's writer thread (a frame here takes no real time).
+    int Writes() const {
+        cs->savestore.Flush();
+        return cs->savestore.writes();
+    }
 };
 
 TEST_F(Tutorial, ANewPlayerIsLedFromTheMenuIntoTheTutorialBattle) {
