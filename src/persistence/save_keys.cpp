@@ -1,6 +1,7 @@
 #include "persistence/save_keys.h"
 
 #include <array>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <tuple>
@@ -232,8 +233,13 @@ class WriteVisitor final : public KeyVisitor {
 public:
     WriteVisitor(SaveArray& g, int firstId) : g_(g), id_(firstId) {}
     void Int(const std::string& key, int& v, const IntRule& rule) override {
-        if (rule.saved) Put(key, IntText(v));
-        else ++id_;
+        if (!rule.saved) {
+            ++id_;
+            return;
+        }
+        char buf[16];  // IntText's form, without a string of its own for each of 19,000 keys
+        const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+        Put(key, std::string_view(buf, static_cast<size_t>(end - buf)));
     }
     void Float(const std::string& key, float& v) override { Put(key, FloatText(v)); }
     void Bool(const std::string& key, bool& v) override { Put(key, BoolText(v)); }
