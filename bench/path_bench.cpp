@@ -48,14 +48,14 @@ void BM_PathSearchShippedMaps(benchmark::State& state) {
                     double t[3];
                     for (double& s : t) {
                         const auto t0 = std::chrono::steady_clock::now();
-                        cs->FindRoute(0, a, b, false);
+                        cs->paths().FindRoute(0, a, b, false);
                         s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
                     }
                     std::sort(std::begin(t), std::end(t));
                     all.push_back(t[1]);
                     mapWorst = std::max(mapWorst, t[1]);
                     // A give-up (or a first step finding no side) leaves the straight line through a wall.
-                    if (cs->rmovecountF[0] == 1 && eng::Physics::circleCast(a, cs->tanksize, b - a, (b - a).length(),
+                    if (cs->paths().rmovecountF[0] == 1 && eng::Physics::circleCast(a, cs->paths().tanksize, b - a, (b - a).length(),
                                                                             eng::Physics::layerBit(8)))
                         ++blockedStraight;
                 }

@@ -79,19 +79,19 @@ void CoreSystem::SetMovePointPathFind(int gettank, eng::Vec3 getpos) {
     if (gettank < 0 || gettank >= kBattleTanks) return;
     const eng::Object* tank = playingtank[static_cast<size_t>(gettank)];
     if (!tank) return;
-    FindRoute(gettank, tank->position().xy(), getpos.xy(), stopmove);
+    paths().FindRoute(gettank, tank->position().xy(), getpos.xy(), stopmove);
 }
 
 void CoreSystem::PathFindTankMove() {
     for (size_t i = 0; i < static_cast<size_t>(kBattleTanks); ++i) {
         const int kind = playerdata.batchtank[i];
         if (kind <= 0 || static_cast<size_t>(kind) >= playerdata.tank.size()) continue;
-        if (rmovecountN[i] >= rmovecountF[i]) continue;
+        if (paths().rmovecountN[i] >= paths().rmovecountF[i]) continue;
         eng::Object* tank = playingtank[i];
         if (!tank) continue;
         PlonData& rec = playerdata.tank[static_cast<size_t>(kind)];
         const int n = static_cast<int>(i) + 1;
-        const eng::Vec2 w = rmovepos[i][static_cast<size_t>(rmovecountN[i])];
+        const eng::Vec2 w = paths().rmovepos[i][static_cast<size_t>(paths().rmovecountN[i])];
         const eng::Vec3 here = tank->position();
         const float d = std::hypot(here.x - w.x, here.y - w.y);
 
@@ -101,7 +101,7 @@ void CoreSystem::PathFindTankMove() {
             SetVelocity(*tank, {0, 0});
             rec.plonstats = TankStats::idle;
             Driving(*tank, false);
-            rmovecountN[i] += 1;
+            paths().rmovecountN[i] += 1;
             continue;
         }
 
@@ -110,7 +110,7 @@ void CoreSystem::PathFindTankMove() {
         if (HasDebuff(static_cast<int>(i), kDebufSlow) && !defence) speed *= kSlowMove;
         if (HasDebuff(static_cast<int>(i), kDebufStun) && !defence) {
             // Stunned: the whole route is dropped and the tank stays where it was caught.
-            rmovecountN[i] = rmovecountF[i];
+            paths().rmovecountN[i] = paths().rmovecountF[i];
             if (eng::Object* marker = MoveMarker(*this, n)) marker->setPosition(here);
             SetVelocity(*tank, {0, 0});
             rec.plonstats = TankStats::idle;

@@ -4,6 +4,8 @@
 
 #include "battle/battle_state.h"
 #include "core/core_system.h"
+
+#include "battle/path_finding.h"
 #include "engine/animator.h"
 #include "engine/audio.h"
 #include "engine/collider.h"
@@ -85,7 +87,7 @@ void CoreSystem::PlayerReset() {
             if (eng::Object* m = playingplayer->find("플레이어이동지점 / 이동지점" + std::to_string(s))) m->setActive(false);
     SelectPlonDataLoad(0, playerdata.batchtank[0]);
     for (size_t i = 0; i < static_cast<size_t>(kBattleTanks); ++i) {
-        rmovecountN[i] = rmovecountF[i] = 0;  // no route carries over into the next battle
+        paths().rmovecountN[i] = paths().rmovecountF[i] = 0;  // no route carries over into the next battle
         SelectPlonDataLoad(static_cast<int>(i), playerdata.batchtank[i]);
         eng::Object* t = playingtank[i];
         if (!t) continue;

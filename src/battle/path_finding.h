@@ -10,9 +10,8 @@
 // A route of slot index s is rmovepos[s][0 .. rmovecountF[s] − 1], the goal last;
 // rmovecountN[s] is the next entry for the mover (0 after a search).
 //
-// CoreSystem inherits this struct, so the route tables and the working fields keep their own
-// names on the controller. Searches of different slots share the working fields: they never
-// overlap.
+// The controller holds one path finder (CoreSystem::paths()); the mover reads its routes.
+// Searches of different slots share the working fields: they never overlap.
 #include <array>
 
 #include "engine/math.h"

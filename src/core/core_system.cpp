@@ -1,5 +1,7 @@
 #include "core/core_system.h"
 
+#include "battle/path_finding.h"
+
 #include <cmath>
 
 #include "engine/animator.h"
@@ -58,6 +60,9 @@ void RenameButton(eng::Object& tank, const std::string& path, const std::string&
 }
 
 }  // namespace
+
+CoreSystem::CoreSystem() = default;
+CoreSystem::CoreSystem(const CoreSystem&) = default;
 
 CoreSystem::~CoreSystem() {
     // An object torn down outside a scene never hears OnRemoved; do not leave the instance dangling.

@@ -23,10 +23,10 @@
 #include <string>
 
 #include "battle/battle_state.h"
-#include "battle/path_finding.h"
 #include "core/inventory.h"
 #include "core/item_data.h"
 #include "core/map_data.h"
+#include "core/part.h"
 #include "core/player_data.h"
 #include "core/pools.h"
 #include "core/round_scripts.h"
@@ -51,6 +51,7 @@ class Text;
 namespace game {
 
 class dataloading;
+struct PathFinding;
 
 // The achievement records the saved game reads and writes, until the achievement table lands.
 struct AchievementStandIn {
@@ -71,8 +72,7 @@ class CoreSystem : public eng::Component<CoreSystem>,
                    public PopupState,
                    public InfoPanelState,
                    public SaveState,
-                   public BattleState,
-                   public PathFinding {
+                   public BattleState {
 public:
     static constexpr const char* kType = "CoreSystem";
     static constexpr bool kCloneable = false;  // one controller: a cloned object goes without it
@@ -85,9 +85,12 @@ public:
     // The controller, or nullptr before its OnCreate and after its removal.
     static CoreSystem* SharedSystem() { return instance; }
 
-    CoreSystem() = default;
-    CoreSystem(const CoreSystem&) = default;
+    CoreSystem();
+    CoreSystem(const CoreSystem&);
     ~CoreSystem() override;
+
+    // --- the parts ---------------------------------------------------------------------------
+    PathFinding& paths() const { return *paths_; }  // the tanks' routes (battle/path_finding.h)
 
     // --- scene references (OnBegin) ---------------------------------------------------------
     eng::Object* Allobj = nullptr;         // root "전체오브젝트"
@@ -393,6 +396,8 @@ protected:
     Sound* SettingsSound() const override { return sound.get(); }
 
 private:
+    Part<PathFinding> paths_;
+
     // The slot entry of a tank coming onto the field: level up, placed, full HP, debuffs clear.
     void EnterSlot(int n);
     void FindSceneObjects();

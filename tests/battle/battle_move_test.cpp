@@ -7,9 +7,10 @@
 #include <string>
 
 #include "battle/battle_fixture.h"
-#include "engine/engine.h"
+#include "battle/path_finding.h"
 #include "engine/audio.h"
 #include "engine/collider.h"
+#include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/particles.h"
 #include "engine/physics.h"
@@ -90,13 +91,13 @@ TEST_F(Drive, AStunnedTankOutsideADefenceAreaCannotBePickedUp) {
 }
 
 TEST_F(Drive, AMoveOrderPlacesTheMarkerAndReplacesTheRoute) {
-    cs->rmovecountF[0] = 5;
-    cs->rmovecountN[0] = 3;
+    cs->paths().rmovecountF[0] = 5;
+    cs->paths().rmovecountN[0] = 3;
     cs->SetMovePoint(1, {400, 100});
     EXPECT_EQ(marker(1)->position(), Vec3(400, 100, 0));
-    ASSERT_EQ(cs->rmovecountF[0], 1) << "nothing in the way: the goal alone";
-    EXPECT_EQ(cs->rmovecountN[0], 0);
-    EXPECT_EQ(cs->rmovepos[0][0], Vec2(400, 100));
+    ASSERT_EQ(cs->paths().rmovecountF[0], 1) << "nothing in the way: the goal alone";
+    EXPECT_EQ(cs->paths().rmovecountN[0], 0);
+    EXPECT_EQ(cs->paths().rmovepos[0][0], Vec2(400, 100));
 }
 
 TEST_F(Drive, ATankDrivesFacingItsWaypointAtItsSpeedWithSmokeAndEngine) {
@@ -140,7 +141,7 @@ TEST_F(Drive, AStunDropsTheRouteWhereItCatchesTheTank) {
     tank->setPosition({50, 0, 0});
     cs->playerdebuf[0][3] = 1;
     cs->PathFindTankMove();
-    EXPECT_EQ(cs->rmovecountN[0], cs->rmovecountF[0]);
+    EXPECT_EQ(cs->paths().rmovecountN[0], cs->paths().rmovecountF[0]);
     EXPECT_EQ(marker(1)->position(), Vec3(50, 0, 0));
     EXPECT_EQ(body->velocity, Vec2(0, 0));
     EXPECT_EQ(Tank(1).plonstats, game::TankStats::idle);
@@ -172,7 +173,7 @@ TEST_F(Drive, AWaypointUnderTenUnitsAwayIsReachedAtOnceAndTheTankStops) {
     EXPECT_EQ(tank->position(), Vec3(9.9f, 0, 0));
     EXPECT_EQ(body->velocity, Vec2(0, 0));
     EXPECT_EQ(Tank(1).plonstats, game::TankStats::idle);
-    EXPECT_EQ(cs->rmovecountN[0], 1);
+    EXPECT_EQ(cs->paths().rmovecountN[0], 1);
     EXPECT_TRUE(smoke->object().activeSelf());
     EXPECT_FALSE(smoke->loop()) << "the smoke fades after its cycle";
     EXPECT_TRUE(engine->mute);
@@ -187,14 +188,14 @@ TEST_F(Drive, ATankOrderedAcrossAWallDrivesRoundItAndArrives) {
     wall({300, 0}, {40, 300});
     StartBattle();
     cs->SetMovePoint(1, {600, 0});
-    ASSERT_GE(cs->rmovecountF[0], 2);
-    const int legs = cs->rmovecountF[0];
+    ASSERT_GE(cs->paths().rmovecountF[0], 2);
+    const int legs = cs->paths().rmovecountF[0];
     float closest = 1e9f;
-    for (int i = 0; i < 60 * 20 && cs->rmovecountN[0] < cs->rmovecountF[0]; ++i) {
+    for (int i = 0; i < 60 * 20 && cs->paths().rmovecountN[0] < cs->paths().rmovecountF[0]; ++i) {
         BattleFrame();
         closest = std::min(closest, std::abs(tank->position().y) < 150 ? std::abs(tank->position().x - 300) : 1e9f);
     }
-    EXPECT_EQ(cs->rmovecountN[0], legs) << "every waypoint reached";
+    EXPECT_EQ(cs->paths().rmovecountN[0], legs) << "every waypoint reached";
     EXPECT_EQ(tank->position(), Vec3(600, 0, 0));
     EXPECT_GT(closest, 20 + 35 - 1) << "never across the wall";
     EXPECT_EQ(Tank(1).plonstats, game::TankStats::idle);
@@ -278,8 +279,8 @@ TEST_F(DragOrder, ReleasingADraggedTankSendsItWhereTheFingerIs) {
     DragTo({700, 500});
     EXPECT_FALSE(cs->movingtank);
     EXPECT_EQ(marker(1)->position(), Vec3(700, 500, 0));
-    ASSERT_GE(cs->rmovecountF[0], 1);
-    EXPECT_EQ(cs->rmovepos[0][static_cast<size_t>(cs->rmovecountF[0] - 1)], Vec2(700, 500));
+    ASSERT_GE(cs->paths().rmovecountF[0], 1);
+    EXPECT_EQ(cs->paths().rmovepos[0][static_cast<size_t>(cs->paths().rmovecountF[0] - 1)], Vec2(700, 500));
 }
 
 TEST_F(DragOrder, AFingerOverAPlaceRefusingTheMarkerGivesNoOrder) {
@@ -289,7 +290,7 @@ TEST_F(DragOrder, AFingerOverAPlaceRefusingTheMarkerGivesNoOrder) {
     area->add<eng::Collider>()->size = {60, 60};
     DragTo({700, 500});
     EXPECT_FALSE(cs->movingtank);
-    EXPECT_EQ(cs->rmovecountF[0], 0) << "no route";
+    EXPECT_EQ(cs->paths().rmovecountF[0], 0) << "no route";
     EXPECT_NE(marker(1)->position(), Vec3(700, 500, 0));
 }
 
@@ -309,9 +310,9 @@ TEST(DriveShipped, ATankOnTheFirstMapDrivenToTheMainTowersSideReachesIt) {
     const Vec2 goal{tower.x - 110, tower.y};  // beside the tower, past the wall before it
     cs.stopmove = false;
     cs.SetMovePoint(1, goal);
-    ASSERT_GE(cs.rmovecountF[0], 2) << "a wall stands between the tank and the tower";
+    ASSERT_GE(cs.paths().rmovecountF[0], 2) << "a wall stands between the tank and the tower";
     bool blocked = false;
-    for (int s = 0; s < 60 * 30 && cs.rmovecountN[0] < cs.rmovecountF[0]; ++s) {
+    for (int s = 0; s < 60 * 30 && cs.paths().rmovecountN[0] < cs.paths().rmovecountF[0]; ++s) {
         g.frames(1);
         blocked = blocked || tank->get<game::PlayerMove>()->outhere;
     }

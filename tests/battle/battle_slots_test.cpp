@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle_fixture.h"
+#include "battle/path_finding.h"
 #include "engine/time.h"
 
 namespace {
@@ -169,16 +170,16 @@ TEST_F(BattleSlots, PlayerResetKeepsTank1InSlot1HidesTheMarkersAndDropsRoutes) {
     cs->g_playerfullhp = 10;
     cs->playerdata.skilllevel[1][0] = 3;
     cs->ingamelevel[2] = 2;
-    cs->rmovecountF[1] = 4;  // a route left unfinished by the last battle
-    cs->rmovecountN[1] = 1;
+    cs->paths().rmovecountF[1] = 4;  // a route left unfinished by the last battle
+    cs->paths().rmovecountN[1] = 1;
     cs->PlayerReset();
     EXPECT_EQ(cs->playerdata.batchtank[0], 1);
     EXPECT_FALSE(cs->playingplayer->find("플레이어이동지점 / 이동지점3")->activeSelf());
     EXPECT_EQ(cs->bkkill, 0);
     EXPECT_EQ(cs->g_playerhp, 13);
     EXPECT_EQ(cs->ingamelevel[2], 2) << "the battle start sets the levels";
-    EXPECT_EQ(cs->rmovecountF[1], 0) << "no route drives a tank into the next battle";
-    EXPECT_EQ(cs->rmovecountN[1], 0);
+    EXPECT_EQ(cs->paths().rmovecountF[1], 0) << "no route drives a tank into the next battle";
+    EXPECT_EQ(cs->paths().rmovecountN[1], 0);
     EXPECT_TRUE(cs->playingtank[1]->activeSelf());
     EXPECT_FALSE(cs->playingtank[2]->activeSelf()) << "an empty slot has no battle object";
 }

@@ -54,13 +54,13 @@ TEST(ShippedRoutes, EveryMapKeepsItsRoutesBetweenItsOpenGridPoints) {
             int entries = 0;
             for (size_t j = 0; j < map.points.size(); ++j) {
                 if (i == j) continue;
-                cs->FindRoute(0, map.points[i], map.points[j], false);
-                const int n = cs->rmovecountF[0];
+                cs->paths().FindRoute(0, map.points[i], map.points[j], false);
+                const int n = cs->paths().rmovecountF[0];
                 h.add(n);
-                h.add(cs->rmovecountN[0]);
+                h.add(cs->paths().rmovecountN[0]);
                 for (int k = 0; k < n; ++k) {
-                    h.add(cs->rmovepos[0][static_cast<size_t>(k)].x);
-                    h.add(cs->rmovepos[0][static_cast<size_t>(k)].y);
+                    h.add(cs->paths().rmovepos[0][static_cast<size_t>(k)].x);
+                    h.add(cs->paths().rmovepos[0][static_cast<size_t>(k)].y);
                 }
                 entries += n;
             }

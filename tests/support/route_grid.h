@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/path_finding.h"
 #include "core/pools.h"
 #include "engine/math.h"
 #include "engine/object.h"
@@ -63,7 +64,7 @@ inline bool StartRouteStage(ShippedGame& g, int stage, RouteMap* out, std::strin
         for (int c = 0; c < kGridColumns; ++c) {
             const eng::Vec2 p{centre.x - half.x + 2 * half.x * static_cast<float>(c) / (kGridColumns - 1),
                               centre.y - half.y + 2 * half.y * static_cast<float>(r) / (kGridRows - 1)};
-            if (eng::Physics::overlapCircle(p, cs->tanksize, walls).empty()) out->points.push_back(p);
+            if (eng::Physics::overlapCircle(p, cs->paths().tanksize, walls).empty()) out->points.push_back(p);
         }
     return true;
 }
