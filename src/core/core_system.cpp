@@ -1,6 +1,7 @@
 #include "core/core_system.h"
 
 #include "battle/path_finding.h"
+#include "ui/settings.h"
 
 #include <cmath>
 
@@ -64,6 +65,8 @@ void RenameButton(eng::Object& tank, const std::string& path, const std::string&
 CoreSystem::CoreSystem() = default;
 CoreSystem::CoreSystem(const CoreSystem&) = default;
 
+void CoreSystem::BindParts() { settings().ctx = {Allobj, sound.get()}; }
+
 CoreSystem::~CoreSystem() {
     // An object torn down outside a scene never hears OnRemoved; do not leave the instance dangling.
     if (instance == this) instance = nullptr;
@@ -104,7 +107,8 @@ void CoreSystem::OnBegin() {
     nextatheal.fill(0);
     g_signout = 1;
     eng::Engine::setNeverSleep(true);
-    ReadSettings();
+    BindParts();
+    settings().ReadSettings();
     // Whatever the scene gave it: only the Android build talks to the cloud.
     g_test = platform::Device::get().isAndroid() ? 0 : 1;
     g_gameload = 0;
@@ -230,7 +234,8 @@ bool CoreSystem::initdata() {
     tankimg = TankImage{};
     tankimg.InitTankIMG();
     sound = std::make_shared<Sound>();
-    if (eng::Scene* scene = host() ? object().scene() : nullptr) sound->InitSound(mixer, *scene);
+    if (eng::Scene* scene = host() ? object().scene() : nullptr) sound->InitSound(settings().mixer, *scene);
+    BindParts();
     InitMapData();
     monsterdata = MonsterData{};
     monsterdata.initmonster();
@@ -262,8 +267,8 @@ bool CoreSystem::initdata() {
 
 void CoreSystem::ApplySound() {
     if (!sound) return;
-    sound->bgm.bgmonoff(g_bgm);
-    sound->eft.eftonoff(g_sfx);
+    sound->bgm.bgmonoff(settings().g_bgm);
+    sound->eft.eftonoff(settings().g_sfx);
 }
 
 void CoreSystem::AfterLang() {
@@ -301,7 +306,7 @@ void CoreSystem::StartLoad() {
     h.g_gameload = &g_gameload;
     if (h.userDir.empty()) h.userDir = eng::Engine::userDir();
     h.StartRoutine = [this](eng::Routine r) { eng::Behaviour::StartRoutine(std::move(r)); };
-    h.settings = [this] { return SaveSettings{g_languageseting, g_bgm, g_sfx, g_grapqul}; };
+    h.settings = [this] { return SaveSettings{g_languageseting, settings().g_bgm, settings().g_sfx, settings().g_grapqul}; };
     h.DataLoadUPdate = [this](const std::string& m) {
         // Once start-up has stopped, the display keeps saying why.
         if (!startuperror.empty()) return;
@@ -337,7 +342,7 @@ void CoreSystem::AfterLoad() {
     // The web time and the offline box timers start here once the online services exist.
     if (dataloading* d = Display()) d->DataLoadUPdate("화면을 터치해주세요.");
     ApplySound();
-    SetGrapQual(g_grapqul);
+    settings().SetGrapQual(settings().g_grapqul);
     // Only a finished tutorial survives a restart; any step short of it starts over.
     if (playerdata.tutorial <= 9998) playerdata.tutorial = 0;
     if (playerdata.tutorial == 0) ShowFirstHint();

@@ -38,7 +38,6 @@
 #include "ui/info_panels.h"
 #include "ui/language.h"
 #include "ui/popups.h"
-#include "ui/settings.h"
 #include "units/monster_data.h"
 
 namespace eng {
@@ -52,6 +51,8 @@ namespace game {
 
 class dataloading;
 struct PathFinding;
+struct Settings;
+struct Sound;
 
 // The achievement records the saved game reads and writes, until the achievement table lands.
 struct AchievementStandIn {
@@ -68,7 +69,6 @@ class CoreSystem : public eng::Component<CoreSystem>,
                    public ItemTables,
                    public InventoryState,
                    public ObjectPools,
-                   public SettingsState,
                    public PopupState,
                    public InfoPanelState,
                    public SaveState,
@@ -91,6 +91,7 @@ public:
 
     // --- the parts ---------------------------------------------------------------------------
     PathFinding& paths() const { return *paths_; }  // the tanks' routes (battle/path_finding.h)
+    Settings& settings() const { return *settings_; }  // music, effects, quality (ui/settings.h)
 
     // --- scene references (OnBegin) ---------------------------------------------------------
     eng::Object* Allobj = nullptr;         // root "전체오브젝트"
@@ -391,12 +392,14 @@ public:
     // The screens: the support skills.
     void SkillReadyRen() {}
 
-protected:
-    eng::Object* SettingsRoot() const override { return Allobj; }
-    Sound* SettingsSound() const override { return sound.get(); }
+    // Hands the parts the scene references and holders they use; the controller calls it as it
+    // finds or makes them (and a test that sets them by hand).
+    void BindParts();
 
 private:
+
     Part<PathFinding> paths_;
+    Part<Settings> settings_;
 
     // The slot entry of a tank coming onto the field: level up, placed, full HP, debuffs clear.
     void EnterSlot(int n);

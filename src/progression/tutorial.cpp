@@ -16,6 +16,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "ui/sound.h"
 
 namespace game {
 

@@ -15,6 +15,7 @@
 #include "engine/time.h"
 #include "platform/device.h"
 #include "ui/menu_manager.h"
+#include "ui/settings.h"
 
 namespace game {
 namespace {
@@ -118,11 +119,11 @@ void ClosePopup(MenuManager&, CoreSystem& cs, int) {
 
 // --- settings and languages ---------------------------------------------------------------------
 
-void ToggleMusic(MenuManager&, CoreSystem& cs, int) { cs.SetBgmSound(); }
-void ToggleEffects(MenuManager&, CoreSystem& cs, int) { cs.SetSfxSound(); }
-void QualityLow(MenuManager&, CoreSystem& cs, int) { cs.SetGrapQual(1); }
-void QualityMiddle(MenuManager&, CoreSystem& cs, int) { cs.SetGrapQual(2); }
-void QualityHigh(MenuManager&, CoreSystem& cs, int) { cs.SetGrapQual(3); }
+void ToggleMusic(MenuManager&, CoreSystem& cs, int) { cs.settings().SetBgmSound(); }
+void ToggleEffects(MenuManager&, CoreSystem& cs, int) { cs.settings().SetSfxSound(); }
+void QualityLow(MenuManager&, CoreSystem& cs, int) { cs.settings().SetGrapQual(1); }
+void QualityMiddle(MenuManager&, CoreSystem& cs, int) { cs.settings().SetGrapQual(2); }
+void QualityHigh(MenuManager&, CoreSystem& cs, int) { cs.settings().SetGrapQual(3); }
 void OpenLanguages(MenuManager&, CoreSystem& cs, int) { ShowUnderRoot(cs, "메뉴모음 / 메인설정창 / 언어창"); }
 
 // The device-language values of the eleven language buttons, in button order.

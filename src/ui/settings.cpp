@@ -58,7 +58,7 @@ void setPicture(eng::Object* panel, const char* button, const char* sprite) {
 
 }  // namespace
 
-void SettingsState::ReadSettings() {
+void Settings::ReadSettings() {
     // A toggle is 0 or 1; a negative one is a damaged file, not a choice.
     const auto toggle = [](const char* key) {
         const int v = eng::Prefs::getInt(key, kDefaultOn);
@@ -70,21 +70,21 @@ void SettingsState::ReadSettings() {
     SetGrapQual(g_grapqul);
 }
 
-void SettingsState::SetBgmSound() {
+void Settings::SetBgmSound() {
     g_bgm = g_bgm == 0 ? 1 : 0;
-    if (Sound* s = SettingsSound()) s->bgm.bgmonoff(g_bgm);
+    if (Sound* s = ctx.sound) s->bgm.bgmonoff(g_bgm);
     OptionImgRenew();
     remember("g_bgm", g_bgm, kDefaultOn);
 }
 
-void SettingsState::SetSfxSound() {
+void Settings::SetSfxSound() {
     g_sfx = g_sfx == 0 ? 1 : 0;
-    if (Sound* s = SettingsSound()) s->eft.eftonoff(g_sfx);
+    if (Sound* s = ctx.sound) s->eft.eftonoff(g_sfx);
     OptionImgRenew();
     remember("g_sfx", g_sfx, kDefaultOn);
 }
 
-void SettingsState::SetGrapQual(int set) {
+void Settings::SetGrapQual(int set) {
     g_grapqul = set;
     int width = kOtherWidth;
     if (set >= 1 && set <= 3) {
@@ -102,7 +102,7 @@ void SettingsState::SetGrapQual(int set) {
 
     // From the screen as it was read, before the resolution request.
     const float match = tallerThanWide(w, h) ? 0.f : 1.f;
-    if (eng::Object* all = SettingsRoot()) {
+    if (eng::Object* all = ctx.root) {
         for (const char* name : kScalers) {
             eng::Object* o = all->findChild(name);
             if (eng::Canvas* c = o ? o->get<eng::Canvas>() : nullptr) c->match = match;
@@ -112,8 +112,8 @@ void SettingsState::SetGrapQual(int set) {
     remember("g_grapqul", g_grapqul, kDefaultQuality);
 }
 
-void SettingsState::OptionImgRenew() {
-    eng::Object* all = SettingsRoot();
+void Settings::OptionImgRenew() {
+    eng::Object* all = ctx.root;
     if (!all) return;
     eng::Object* mainPanel = all->find("메뉴모음 / 메인설정창");
     eng::Object* playPanel = all->find("게임컨트롤러 / 플레이설정창");

@@ -3,7 +3,8 @@
 // applied: the mixer levels, the display resolution and the UI scaling, and the pictures of
 // the two settings panels ("메뉴모음 / 메인설정창" and "게임컨트롤러 / 플레이설정창").
 //
-// The controller inherits this state and supplies the scene root and the sound holders. Each
+// A part of the controller (CoreSystem::settings()); the controller binds the scene root and
+// the sound holders once it has found or made them. Each
 // change is also written to the preferences store as it is made: the save pass writes the
 // same keys, but it is held back until the tutorial is over, and a toggle made before then
 // would otherwise be forgotten at the next start.
@@ -23,7 +24,15 @@ struct DisplayRequest {
     bool fullScreen = false;
 };
 
-struct SettingsState {
+// What the settings reach: the root "전체오브젝트" (Allobj) and the sound holders, none before
+// the data build. The controller binds them as it finds or makes them; values, not a pointer
+// back to the controller, so a copy of it never reaches into the original.
+struct SettingsContext {
+    eng::Object* root = nullptr;
+    Sound* sound = nullptr;
+};
+
+struct Settings {
     // Stored under the same names in the preferences store.
     int g_bgm = 0;      // music: 1 on, 0 off (stored default 1)
     int g_sfx = 0;      // effects: 1 on, 0 off (stored default 1)
@@ -36,10 +45,7 @@ struct SettingsState {
     int textureLimit = 0;  // mipmap levels dropped
     DisplayRequest resolution;
 
-    SettingsState() = default;
-    SettingsState(const SettingsState&) = default;
-    SettingsState& operator=(const SettingsState&) = default;
-    virtual ~SettingsState() = default;
+    SettingsContext ctx;
 
     // Start-up: the three stored values (missing ones take their defaults), then the quality.
     void ReadSettings();
@@ -52,12 +58,6 @@ struct SettingsState {
     // The check boxes in both panels and the quality buttons of the main panel; a button that
     // is missing, or has no image, is passed over.
     void OptionImgRenew();
-
-protected:
-    // From the controller: the root "전체오브젝트" (Allobj), and the sound holders, none
-    // before the data build.
-    virtual eng::Object* SettingsRoot() const = 0;
-    virtual Sound* SettingsSound() const = 0;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/ui.h"
 #include "ui/button_handler.h"
 #include "ui/dataloading.h"
+#include "ui/settings.h"
 
 using game::CoreSystem;
 
@@ -135,9 +136,9 @@ TEST_F(StartUp, SettingsComeFromTheStoreAndDefaultToMusicEffectsQualityTwoAndThe
         if (c.language) eng::Prefs::setString("g_languageseting", c.language);
         CoreSystem* cs = f.addController();
         f.step();
-        EXPECT_EQ(cs->g_bgm, c.wantBgm);
-        EXPECT_EQ(cs->g_sfx, c.wantSfx);
-        EXPECT_EQ(cs->g_grapqul, c.wantQuality);
+        EXPECT_EQ(cs->settings().g_bgm, c.wantBgm);
+        EXPECT_EQ(cs->settings().g_sfx, c.wantSfx);
+        EXPECT_EQ(cs->settings().g_grapqul, c.wantQuality);
         EXPECT_EQ(cs->g_languageseting, c.wantLanguage);
         cs->object().destroy();
         f.step();

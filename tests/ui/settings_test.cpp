@@ -44,11 +44,16 @@ const std::vector<std::string> kScalers{"메뉴모음", "게임플레이", "게�
 const std::vector<std::string> kQualityButtons{"MBT성능저", "MBT성능중", "MBT성능고"};
 
 // The controller's side: the scene root and the sound holders, as the controller supplies them.
-struct Controller : game::SettingsState {
+struct Controller : game::Settings {
     eng::Object* Allobj = nullptr;
     std::shared_ptr<game::Sound> sound;
-    eng::Object* SettingsRoot() const override { return Allobj; }
-    game::Sound* SettingsSound() const override { return sound.get(); }
+    // Bound at each call, as the fields below change between the steps of a test.
+    void bind() { ctx = {Allobj, sound.get()}; }
+    void ReadSettings() { bind(), Settings::ReadSettings(); }
+    void SetBgmSound() { bind(), Settings::SetBgmSound(); }
+    void SetSfxSound() { bind(), Settings::SetSfxSound(); }
+    void SetGrapQual(int set) { bind(), Settings::SetGrapQual(set); }
+    void OptionImgRenew() { bind(), Settings::OptionImgRenew(); }
 };
 
 // A headless engine (silent mixer, store in a scratch folder) on a manual clock.
@@ -227,16 +232,16 @@ TEST_F(Settings, MissingButtonsArePassedOver) {
 
 struct Toggle {
     const char* what;
-    void (game::SettingsState::*toggle)();
-    int game::SettingsState::*field;
+    void (game::Settings::*toggle)();
+    int game::Settings::*field;
     const char* parameter;
     const char* box;
     const char* otherBox;
     const char* key;
 };
 const Toggle kToggles[] = {
-    {"music", &game::SettingsState::SetBgmSound, &game::SettingsState::g_bgm, "배경음", kMusicBox, kEffectsBox, "g_bgm"},
-    {"effects", &game::SettingsState::SetSfxSound, &game::SettingsState::g_sfx, "환경음", kEffectsBox, kMusicBox, "g_sfx"},
+    {"music", &game::Settings::SetBgmSound, &game::Settings::g_bgm, "배경음", kMusicBox, kEffectsBox, "g_bgm"},
+    {"effects", &game::Settings::SetSfxSound, &game::Settings::g_sfx, "환경음", kEffectsBox, kMusicBox, "g_sfx"},
 };
 
 TEST_F(Settings, ToggleTwiceComesBackOnInBothPanelsWhicheverIsOpen) {
@@ -294,14 +299,14 @@ TEST_F(Settings, ToggleBeforeTheDataBuildOnlyChangesTheSetting) {
 TEST_F(Settings, ChangesReachTheStoreAsTheyAreMade) {
     struct Change {
         const char* key;
-        int game::SettingsState::*field;
+        int game::Settings::*field;
         std::function<void(Controller&)> make;
         int stored;
     };
     const Change changes[] = {
-        {"g_bgm", &game::SettingsState::g_bgm, [](Controller& c) { c.SetBgmSound(); }, 0},
-        {"g_sfx", &game::SettingsState::g_sfx, [](Controller& c) { c.SetSfxSound(); }, 0},
-        {"g_grapqul", &game::SettingsState::g_grapqul, [](Controller& c) { c.SetGrapQual(3); }, 3},
+        {"g_bgm", &game::Settings::g_bgm, [](Controller& c) { c.SetBgmSound(); }, 0},
+        {"g_sfx", &game::Settings::g_sfx, [](Controller& c) { c.SetSfxSound(); }, 0},
+        {"g_grapqul", &game::Settings::g_grapqul, [](Controller& c) { c.SetGrapQual(3); }, 3},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.key);
