@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/angles.h"
 #include "core/constants.h"
 #include "core/core_system.h"
 #include "engine/log.h"
@@ -18,7 +19,6 @@ namespace game {
 
 namespace {
 
-constexpr float kDegrees = 57.29578f;
 constexpr float kFireCone = 5;            // degrees between turret and target that still fire
 constexpr float kSlowFactor = 0.7f;       // attack timer of a slowed tank
 constexpr int kSalvoShots = 5;
@@ -309,9 +309,7 @@ float CoreSystem::GetAngle(eng::Object* getobj, eng::Vec3 getlookposition) const
     const eng::Vec2 d = getlookposition.xy() - getobj->position().xy();
     const float len = d.length();
     if (len == 0) return 0;
-    const eng::Vec2 v = d / len;
-    const float dot = u.x * v.x + u.y * v.y;
-    return std::acos(eng::clampf(dot, -1, 1)) * kDegrees;
+    return DegreesBetween(u, d / len);
 }
 
 }  // namespace game

@@ -41,16 +41,6 @@ std::string ClockText(float seconds) {
     return std::to_string(t / 3600) + ":" + std::to_string(t % 3600 / 60) + ":" + std::to_string(t % 3600 % 60);
 }
 
-std::string ShortDecimal(float v) {
-    // At most 7 significant digits, all a float holds: 10 − 0.6 × 6 reads 6.4, not the
-    // 6.3999996 that the float's exact shortest digits would give. Never in exponent form.
-    char buf[64];
-    std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
-    if (r.ec == std::errc() && std::find(buf, r.ptr, 'e') == r.ptr) return std::string(buf, r.ptr);
-    r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::to_string(v);
-}
-
 // --- the frame step -------------------------------------------------------------------------
 
 namespace {

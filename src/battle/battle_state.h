@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/constants.h"
+#include "core/number_text.h"
 
 namespace eng {
 class Object;
@@ -78,7 +79,5 @@ struct BattleState {
 
 // Hours ":" minutes ":" seconds, each truncated and without leading zeros (7325 s -> "2:2:5").
 std::string ClockText(float seconds);
-// The shortest decimal form of a value: 10, 9.5, 37.5.
-std::string ShortDecimal(float v);
 
 }  // namespace game

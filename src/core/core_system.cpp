@@ -1,10 +1,9 @@
 #include "core/core_system.h"
 
-#include "battle/path_finding.h"
-#include "ui/settings.h"
-
 #include <cmath>
 
+#include "battle/path_finding.h"
+#include "core/angles.h"
 #include "engine/animator.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -18,6 +17,7 @@
 #include "platform/device.h"
 #include "ui/button_handler.h"
 #include "ui/dataloading.h"
+#include "ui/settings.h"
 #include "ui/sound.h"
 
 namespace game {
@@ -388,10 +388,8 @@ float CoreSystem::LookPosition(eng::Object* getobj, eng::Vec3 getlookposition, f
     const float len = v.length();
     if (len == 0) return 0;
     v = v / len;
-    const float dot = u.x * v.x + u.y * v.y;
-    if (dot >= 1) return 0;
-    constexpr float kDegrees = 57.29578f;
-    const float a = std::acos(eng::clampf(dot, -1, 1)) * kDegrees;
+    if (u.x * v.x + u.y * v.y >= 1) return 0;
+    const float a = DegreesBetween(u, v);
     // A finite rate turns by this frame's share; a timer of -1 means the battle step.
     const float timer = gettimer == -1 ? RTimer : gettimer;
     const float step = fullang == -1 ? std::min(3600.0f, a) : std::min(std::max(timer, 0.0f) * fullang, a);

@@ -5,6 +5,7 @@
 
 #include "core/inventory.h"
 #include "core/item_data.h"
+#include "core/number_text.h"
 #include "core/player_data.h"
 #include "core/table_util.h"
 #include "engine/animator.h"
@@ -17,14 +18,6 @@
 namespace game {
 
 namespace {
-
-// Tank damage is shown the way a float prints by default: at most 7 significant digits, no
-// trailing zeros, so 8 × 1.25 reads "10" and float noise never reaches the screen.
-std::string FloatText(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
-    return buf;
-}
 
 eng::Object* Part(eng::Object* popup, std::string_view path) {
     eng::Object* o = popup->find(path);
@@ -73,8 +66,8 @@ void FillTankUpgrade(eng::Object* p, const std::string& name, const PopupSources
     const int f = t.plonfullhp;
     SetText(p, "강화표 / 레벨강화전", std::to_string(L));
     SetText(p, "강화표 / 레벨강화후", std::to_string(L + 1));
-    SetText(p, "강화표 / 공격력강화전", FloatText(d + TankDamageFactor(L) * d));
-    SetText(p, "강화표 / 공격력강화후", FloatText(d + TankDamageFactor(L + 1) * d));
+    SetText(p, "강화표 / 공격력강화전", ShortDecimal(d + TankDamageFactor(L) * d));
+    SetText(p, "강화표 / 공격력강화후", ShortDecimal(d + TankDamageFactor(L + 1) * d));
     SetText(p, "강화표 / 체력강화전", std::to_string(f + TankExtraHp(L)));
     SetText(p, "강화표 / 체력강화후", std::to_string(f + TankExtraHp(L + 1)));
     SetText(p, "강화표 / 슬롯강화전", std::to_string(TankSlots(L)));

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/angles.h"
 #include "core/constants.h"
+#include "core/number_text.h"
 #include "engine/animator.h"
 #include "engine/collider.h"
 #include "engine/log.h"
@@ -17,18 +19,6 @@
 namespace game {
 
 namespace {
-
-constexpr float kRadToDeg = 57.29577951308232f;
-
-// Whole numbers without a fraction, others as the shortest readable decimal.
-std::string NumberText(float v) {
-    char buf[32];
-    if (v == std::floor(v) && std::fabs(v) < 1e9f)
-        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
-    else
-        std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
-}
 
 float Distance(eng::Vec3 a, eng::Vec3 b) {
     const float dx = a.x - b.x, dy = a.y - b.y;
@@ -384,10 +374,10 @@ float Monster::GetLeftDist() {
 }
 
 std::string Monster::GetMonsterHpInfo() const {
-    return NumberText(std::max(0.0f, std::round(monsterhp))) + "/" + NumberText(monsterfullhp);
+    return ShortDecimal(std::max(0.0f, std::round(monsterhp))) + "/" + ShortDecimal(monsterfullhp);
 }
-std::string Monster::GetMonsterDefInfo() const { return NumberText(std::round(armor * 5 * 1000) / 1000); }
-std::string Monster::GetMonsterDMGInfo() const { return NumberText(monsterdamage); }
+std::string Monster::GetMonsterDefInfo() const { return ShortDecimal(std::round(armor * 5 * 1000) / 1000); }
+std::string Monster::GetMonsterDMGInfo() const { return ShortDecimal(monsterdamage); }
 
 void Monster::OpenRange() {
     if (eng::Object* r = object().findChild("사거리")) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/angles.h"
 #include "core/constants.h"
 #include "core/core_system.h"
 #include "engine/animator.h"
@@ -19,7 +20,6 @@ namespace game {
 
 namespace {
 
-constexpr float kDegrees = 57.29578f;
 constexpr float kRadians = 3.14159265358979323846f / 180.0f;
 // playerdebuf columns read here.
 constexpr int kStunColumn = 3;
@@ -125,9 +125,8 @@ bool PlayerMissile::TurnToTarget(float maxstep) {
     v = v / len;
     const float z = self.localRotation();
     const eng::Vec2 u = UpOf(z);
-    const float dot = u.x * v.x + u.y * v.y;
-    if (dot >= 1) return false;
-    const float a = std::acos(eng::clampf(dot, -1, 1)) * kDegrees;
+    if (u.x * v.x + u.y * v.y >= 1) return false;
+    const float a = DegreesBetween(u, v);
     const float step = std::min(maxstep, a);
     const float e = u.x * v.y - u.y * v.x;
     float result = e >= 0 ? z + step : z - step;

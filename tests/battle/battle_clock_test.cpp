@@ -16,21 +16,6 @@ TEST(BattleClockText, HoursMinutesSecondsWithoutLeadingZeros) {
     }
 }
 
-TEST(BattleClockText, ShortestDecimal) {
-    struct Case { float v; const char* want; };
-    const Case cases[] = {
-        {10, "10"}, {9.5f, "9.5"}, {37.5f, "37.5"}, {0.3f, "0.3"}, {100000, "100000"},
-        // Float steps that land a hair off the decimal still read as the decimal.
-        {10 - 0.6f * 6, "6.4"}, {10 - 0.6f * 11, "3.4"}, {10 - 0.7f * 9, "3.7"}, {-0.1f * 3, "-0.3"},
-        // Past 7 digits: every digit, still without an exponent.
-        {12345678, "12345678"}, {0.00001f, "0.00001"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.want);
-        EXPECT_EQ(game::ShortDecimal(c.v), c.want);
-    }
-}
-
 class BattleClock : public BattleScene {
 protected:
     void SetUp() override {
