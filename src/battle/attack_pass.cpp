@@ -92,13 +92,13 @@ void CoreSystem::AttackPass() {
         // Attack timer: slowed unless in a defence area; an attack area overrides the slow.
         if (nextattack[i] >= 0) {
             artimer = dt;
-            if (playerdebuf[i][2] > 0 && !defence) artimer = kSlowFactor * dt;
+            if (HasDebuff(static_cast<int>(i), Debuff::Slow) && !defence) artimer = kSlowFactor * dt;
             if (area == buff::atbuf) artimer = dt * (1 + tank.bufatspeed);
             nextattack[i] -= artimer;
         }
 
         if (ingamelevel[i + 1] < 1) continue;
-        if (playerdebuf[i][3] > 0 && !defence) continue;
+        if (HasDebuff(static_cast<int>(i), Debuff::Stun) && !defence) continue;
         if (tank.plonhp <= 0) continue;
 
         eng::Object* tankobj = playingtank[i];

@@ -31,7 +31,8 @@ void BattleState::ClearDebuffs() {
     for (auto& row : playerdebuf) row.fill(0);
 }
 
-bool BattleState::HasDebuff(int slotIndex, int kind) const {
+bool BattleState::HasDebuff(int slotIndex, Debuff debuff) const {
+    const int kind = static_cast<int>(debuff);
     if (slotIndex < 0 || slotIndex >= Cons::maxunit || kind < 0 || kind >= kDebuffKinds) return false;
     return playerdebuf[static_cast<size_t>(slotIndex)][static_cast<size_t>(kind)] > 0;
 }

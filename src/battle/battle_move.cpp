@@ -17,8 +17,6 @@ namespace game {
 
 namespace {
 
-constexpr int kDebufSlow = 2;
-constexpr int kDebufStun = 3;
 constexpr float kSlowMove = 0.3f;    // speed share of a slowed tank
 constexpr float kArrived = 10;       // a waypoint this near counts as reached
 const eng::Vec3 kGlowOffset{-5, 5, 0};  // the glow layers trail as a drop shadow
@@ -61,7 +59,7 @@ void CoreSystem::OrderMove(int gettank) {
     }
     const int i = gettank - 1;
     // A defence area shields its tank from the stun.
-    if (HasDebuff(i, kDebufStun) && playerdata.inbuf[static_cast<size_t>(i)] != buff::dfbuf) {
+    if (HasDebuff(i, Debuff::Stun) && playerdata.inbuf[static_cast<size_t>(i)] != buff::dfbuf) {
         movingtank = false;
         return;
     }
@@ -107,8 +105,8 @@ void CoreSystem::PathFindTankMove() {
 
         const bool defence = playerdata.inbuf[i] == buff::dfbuf;
         float speed = static_cast<float>(rec.fplonspeed);
-        if (HasDebuff(static_cast<int>(i), kDebufSlow) && !defence) speed *= kSlowMove;
-        if (HasDebuff(static_cast<int>(i), kDebufStun) && !defence) {
+        if (HasDebuff(static_cast<int>(i), Debuff::Slow) && !defence) speed *= kSlowMove;
+        if (HasDebuff(static_cast<int>(i), Debuff::Stun) && !defence) {
             // Stunned: the whole route is dropped and the tank stays where it was caught.
             paths().rmovecountN[i] = paths().rmovecountF[i];
             if (eng::Object* marker = MoveMarker(*this, n)) marker->setPosition(here);

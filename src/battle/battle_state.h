@@ -27,6 +27,8 @@ inline constexpr float kFrozenBreak = 1000;
 // The attack pass runs at most once per this much scaled time.
 inline constexpr float kAttackStep = 0.01f;
 inline constexpr int kDebuffKinds = 10;
+// What a debuff does; its value is its column in playerdebuf.
+enum class Debuff { KnockBack = 1, Slow = 2, Stun = 3, AttackDown = 4 };
 inline constexpr int kTimelineWave = 100;  // summon-timeline steps per wave
 inline constexpr const char* kIngameIconSheet = "Imagekr/UI/Ingame/ingame_";
 
@@ -35,7 +37,7 @@ struct BattleState {
     float RTimer = 0;        // scaled step of this frame; every battle countdown subtracts it
     double RStartTime = 0;   // real clock at the previous step (double: float loses ms after hours)
     int ontimecheck = 0;     // 1 while CheckTimer runs
-    // Debuff seconds left per slot 0..4 and kind (1 knock-back, 2 slow, 3 stun, 4 attack down).
+    // Debuff seconds left per slot index 0..4 and column (a Debuff); reach it through debuff().
     std::array<std::array<float, kDebuffKinds>, Cons::maxunit> playerdebuf{};
     float readytime = 0;        // until monsters may use skills; kFrozen = frozen
     float shootchecktimer = 0;  // until the next attack pass; kFrozen = firing frozen
@@ -73,8 +75,12 @@ struct BattleState {
     // off the field, and one bolt per second still to wait while a respawn countdown runs.
     int SummonPrice(int n, const PlonData& tank) const;
     void ClearDebuffs();
-    // A running debuff: only a positive value counts.
-    bool HasDebuff(int slotIndex, int kind) const;
+    // A running debuff: only a positive value counts; false outside the slots.
+    bool HasDebuff(int slotIndex, Debuff kind) const;
+    // The seconds left of a debuff of slot index 0..4 (checked: throws outside the slots).
+    float& debuff(int slotIndex, Debuff kind) {
+        return playerdebuf.at(static_cast<size_t>(slotIndex))[static_cast<size_t>(kind)];
+    }
 };
 
 // Hours ":" minutes ":" seconds, each truncated and without leading zeros (7325 s -> "2:2:5").

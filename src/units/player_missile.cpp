@@ -20,10 +20,6 @@ namespace game {
 
 namespace {
 
-constexpr float kRadians = 3.14159265358979323846f / 180.0f;
-// playerdebuf columns read here.
-constexpr int kStunColumn = 3;
-constexpr int kAttackDownColumn = 4;
 constexpr float kKnockbackPower = 25;
 constexpr float kKnockbackTime = 0.2f;
 // Enemies further out than this (field coordinates) are never picked by a shell.
@@ -41,12 +37,12 @@ PlonData* TankRecord(CoreSystem* cs, int kind) {
 
 // Local up direction of a z angle (degrees), as the object's own transform turns +y.
 eng::Vec2 UpOf(float degrees) {
-    const float r = degrees * kRadians;
+    const float r = degrees * kDegToRad;
     return {-std::sin(r), std::cos(r)};
 }
 
 eng::Vec2 Rotate(eng::Vec2 v, float degrees) {
-    const float r = degrees * kRadians;
+    const float r = degrees * kDegToRad;
     const float c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
@@ -383,7 +379,7 @@ void PlayerMissile::ContactEnter(eng::Collider& other, bool area) {
     rdamage = damage - damage * m->armor;
     const bool slot = ValidSlot(mathertank);
     const size_t s = slot ? static_cast<size_t>(mathertank) : 0;
-    if (slot && cs->HasDebuff(mathertank, kAttackDownColumn) && cs->playerdata.inbuf[s] != buff::dfbuf)
+    if (slot && cs->HasDebuff(mathertank, Debuff::AttackDown) && cs->playerdata.inbuf[s] != buff::dfbuf)
         rdamage *= 0.5f;
 
     if (LeavesHitEffect(missiletype)) {
@@ -523,7 +519,7 @@ void PlayerMissile::SetLine() {
     const PlonData* rec =
         ValidSlot(lat) ? TankRecord(cs, cs->playerdata.batchtank[static_cast<size_t>(lat)]) : nullptr;
     const Monster* target = g_target ? g_target->get<Monster>() : nullptr;
-    if (!rec || !tank || rec->plonstats == TankStats::move || cs->HasDebuff(lat, kStunColumn) ||
+    if (!rec || !tank || rec->plonstats == TankStats::move || cs->HasDebuff(lat, Debuff::Stun) ||
         rec->tanktarget != g_target || (target && target->GetGhost())) {
         EndBeam();
         return;

@@ -13,10 +13,6 @@ namespace game {
 
 namespace {
 
-// Columns of playerdebuf.
-constexpr size_t kDebufSlow = 2;
-constexpr size_t kDebufStun = 3;
-constexpr size_t kDebufAtdown = 4;
 
 constexpr const char* kSlotPanel = "게임컨트롤러 / 조작버튼 / 아래메뉴 / 업그레이드 / 업그레이드탱크";
 
@@ -80,7 +76,7 @@ void PlayerMove::PlayerDamaged(float getdamage) {
             if (tank->plonhp <= 0) {
                 cs->ingamelevel[static_cast<size_t>(n)] = 0;
                 cs->ingamerestime[static_cast<size_t>(n)] = static_cast<float>(tank->plonlasthp) * kRespawnPerHp;
-                cs->playerdebuf[i][kDebufStun] = kDeathStun;
+                cs->debuff(static_cast<int>(i), Debuff::Stun) = kDeathStun;
                 // No upgrade or repair can be bought for a tank on its way off the field.
                 for (const char* group : {"상태바 / 레벨업확인", "상태바 / 탱크수리"})
                     if (eng::Object* g = object().find(group)) g->setActive(false);
@@ -174,9 +170,9 @@ void PlayerMove::TowerMissile(eng::Object& missile) {
         const float keep = 1 - tank->assist6;  // what the resistance lets through
         const std::string& tower = aim->monname;
         if (tower == "데미지타워") PlayerDamaged(1);
-        else if (tower == "이속감소타워") cs->playerdebuf[i][kDebufSlow] = keep * 4;
-        else if (tower == "스턴타워") cs->playerdebuf[i][kDebufStun] = keep * 2;
-        else if (tower == "공격력감소타워") cs->playerdebuf[i][kDebufAtdown] = keep * 4;
+        else if (tower == "이속감소타워") cs->debuff(static_cast<int>(i), Debuff::Slow) = keep * 4;
+        else if (tower == "스턴타워") cs->debuff(static_cast<int>(i), Debuff::Stun) = keep * 2;
+        else if (tower == "공격력감소타워") cs->debuff(static_cast<int>(i), Debuff::AttackDown) = keep * 4;
     }
     missile.setActive(false);
 }

@@ -135,7 +135,7 @@ TEST_F(AttackPassTest, AttackTimerRunsBySlowAndArea) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         cs->playerdata.inbuf[0] = c.inbuf;
-        cs->playerdebuf[0][2] = c.slowed ? 3 : 0;
+        cs->debuff(0, game::Debuff::Slow) = c.slowed ? 3 : 0;
         cs->nextattack[0] = 10;
         Pass();
         EXPECT_FLOAT_EQ(cs->nextattack[0], 10 - c.step);
@@ -185,7 +185,7 @@ TEST_F(AttackPassTest, SlotThatCannotActOnlyRunsItsTimers) {
         Deploy(1);
         cs->playerdata.batchtank[0] = c.kind;
         cs->ingamelevel[1] = c.level;
-        cs->playerdebuf[0][3] = c.stun;
+        cs->debuff(0, game::Debuff::Stun) = c.stun;
         Rec().plonhp = c.hp;
         cs->nextattack[0] = 0.1f;
         Pass();
@@ -200,13 +200,13 @@ TEST_F(AttackPassTest, StunnedTankHealsAndTimesThenFiresAtTheFirstPassAfterTheSt
     Rec().plonhp = 30;
     cs->nextatheal[0] = 0.25f;
     cs->nextattack[0] = 0.1f;
-    cs->playerdebuf[0][3] = 1;
+    cs->debuff(0, game::Debuff::Stun) = 1;
     Pass();
     EXPECT_EQ(Rec().plonhp, 31);
     EXPECT_LT(cs->nextattack[0], 0);
     EXPECT_EQ(Fired(), 0);
 
-    cs->playerdebuf[0][3] = 0;
+    cs->debuff(0, game::Debuff::Stun) = 0;
     Pass();
     EXPECT_EQ(Rec().tanktarget, E(0));
     EXPECT_EQ(Fired(), 1);
@@ -216,7 +216,7 @@ TEST_F(AttackPassTest, StunnedTankHealsAndTimesThenFiresAtTheFirstPassAfterTheSt
     EXPECT_EQ(cs->nextattack[0], 1) << "the timer restarts at the attack interval";
 
     // A defence area ignores the stun.
-    cs->playerdebuf[0][3] = 1;
+    cs->debuff(0, game::Debuff::Stun) = 1;
     cs->playerdata.inbuf[0] = buff::dfbuf;
     cs->nextattack[0] = -1;
     Pass();

@@ -42,7 +42,7 @@ TEST_F(BattleClock, RunsOnlyOnceTheTitleHasBeenTouched) {
 
 TEST_F(BattleClock, TimeScaleZeroStandsEverythingStill) {
     cs->ingamerestime[2] = 30;
-    cs->playerdebuf[0][2] = 2;
+    cs->debuff(0, game::Debuff::Slow) = 2;
     cs->playerdata.skilltime1 = 4;
     cs->playerdata.fskilltime1 = 8;
     cs->playerdata.dayboxtime = 100;
@@ -51,7 +51,7 @@ TEST_F(BattleClock, TimeScaleZeroStandsEverythingStill) {
     for (int i = 0; i < 30; ++i) Frame(1.0 / 60);
     EXPECT_EQ(cs->RTimer, 0);
     EXPECT_EQ(cs->ingamerestime[2], 30);
-    EXPECT_EQ(cs->playerdebuf[0][2], 2);
+    EXPECT_EQ(cs->debuff(0, game::Debuff::Slow), 2);
     EXPECT_EQ(cs->playerdata.skilltime1, 4);
     EXPECT_EQ(cs->playerdata.dayboxtime, 100);
     EXPECT_EQ(cs->skiptime, 5);
@@ -61,7 +61,7 @@ TEST_F(BattleClock, TimeScaleZeroStandsEverythingStill) {
     eng::Time::setTimeScale(1);
     Frame(0.5);
     EXPECT_FLOAT_EQ(cs->ingamerestime[2], 29.5f);
-    EXPECT_FLOAT_EQ(cs->playerdebuf[0][2], 1.5f);
+    EXPECT_FLOAT_EQ(cs->debuff(0, game::Debuff::Slow), 1.5f);
     EXPECT_FLOAT_EQ(cs->skiptime, 4.5f);
 }
 
@@ -96,22 +96,22 @@ TEST_F(BattleClock, BoxTimerShowsTimeLeftThenTheReadyText) {
 TEST_F(BattleClock, DefenceAreaHoldsADebuffAndHidesItsIcon) {
     cs->g_gameload = 1;
     eng::Object* ice = cs->playingtank[0]->find("상태바 / 디버프 / 얼음");
-    cs->playerdebuf[0][2] = 2;
+    cs->debuff(0, game::Debuff::Slow) = 2;
     Frame(0.5);
-    EXPECT_FLOAT_EQ(cs->playerdebuf[0][2], 1.5f);
+    EXPECT_FLOAT_EQ(cs->debuff(0, game::Debuff::Slow), 1.5f);
     EXPECT_TRUE(ice->activeSelf());
     cs->playerdata.inbuf[0] = 2;
     Frame(0.5);
-    EXPECT_FLOAT_EQ(cs->playerdebuf[0][2], 1.5f);
+    EXPECT_FLOAT_EQ(cs->debuff(0, game::Debuff::Slow), 1.5f);
     EXPECT_FALSE(ice->activeSelf());
     cs->playerdata.inbuf[0] = 0;
     Frame(1.0);
-    EXPECT_FLOAT_EQ(cs->playerdebuf[0][2], 0.5f);
+    EXPECT_FLOAT_EQ(cs->debuff(0, game::Debuff::Slow), 0.5f);
     EXPECT_TRUE(ice->activeSelf());
     Frame(1.0);
     EXPECT_TRUE(ice->activeSelf()) << "the frame that ends it still counts it";
     Frame(0.1);
-    EXPECT_LT(cs->playerdebuf[0][2], 0);
+    EXPECT_LT(cs->debuff(0, game::Debuff::Slow), 0);
     EXPECT_FALSE(ice->activeSelf()) << "only a positive value is a running debuff";
 }
 
@@ -121,7 +121,7 @@ TEST_F(BattleClock, EndOfRespawnCountdownBringsADestroyedTankBack) {
     cs->playingtank[1]->setActive(false);
     cs->rounddata.mapnum = 1;
     cs->ingamerestime[2] = 1;
-    cs->playerdebuf[4][3] = 3;
+    cs->debuff(4, game::Debuff::Stun) = 3;
     Frame(0.6);
     EXPECT_EQ(cs->ingamelevel[2], 0);
     EXPECT_EQ(cs->respmoney[2]->text, "1") << "the label asks for the seconds still to wait";
@@ -131,18 +131,18 @@ TEST_F(BattleClock, EndOfRespawnCountdownBringsADestroyedTankBack) {
     EXPECT_TRUE(cs->playingtank[1]->activeSelf());
     EXPECT_EQ(cs->playingtank[1]->position(), (eng::Vec3{200, -50, 0}));
     EXPECT_EQ(Tank(2).plonhp, 40);
-    EXPECT_EQ(cs->playerdebuf[4][3], 0) << "a respawn clears every slot's debuffs";
+    EXPECT_EQ(cs->debuff(4, game::Debuff::Stun), 0) << "a respawn clears every slot's debuffs";
 }
 
 TEST_F(BattleClock, EndOfRespawnCountdownLeavesALiveTankAlone) {
     cs->g_gameload = 1;
     cs->ingamelevel[2] = 3;
     cs->ingamerestime[2] = 0.5f;
-    cs->playerdebuf[1][2] = 3;
+    cs->debuff(1, game::Debuff::Slow) = 3;
     Frame(0.6);
     EXPECT_EQ(cs->ingamerestime[2], 0);
     EXPECT_EQ(cs->ingamelevel[2], 3);
-    EXPECT_GT(cs->playerdebuf[1][2], 0);
+    EXPECT_GT(cs->debuff(1, game::Debuff::Slow), 0);
 }
 
 TEST_F(BattleClock, FrozenWavesRunNoTimeline) {

@@ -82,7 +82,7 @@ TEST_F(Drive, AStunnedTankOutsideADefenceAreaCannotBePickedUp) {
         SCOPED_TRACE(testing::Message() << "stun " << c.stun << " area " << c.area);
         cs->movingtank = true;
         cs->movetank = 4;
-        cs->playerdebuf[1][3] = c.stun;
+        cs->debuff(1, game::Debuff::Stun) = c.stun;
         cs->playerdata.inbuf[1] = c.area;
         cs->OrderMove(2);
         EXPECT_EQ(cs->movingtank, c.taken);
@@ -127,7 +127,7 @@ TEST_F(Drive, SlowCutsTheSpeedOutsideADefenceArea) {
     const Case cases[] = {{0, 0, 120}, {2, 0, 36}, {2, game::buff::dfbuf, 120}, {-0.5f, 0, 120}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "slow " << c.slow << " area " << c.area);
-        cs->playerdebuf[0][2] = c.slow;
+        cs->debuff(0, game::Debuff::Slow) = c.slow;
         cs->playerdata.inbuf[0] = c.area;
         cs->SetMovePoint(1, {0, 500});
         cs->PathFindTankMove();
@@ -139,7 +139,7 @@ TEST_F(Drive, AStunDropsTheRouteWhereItCatchesTheTank) {
     cs->SetMovePoint(1, {500, 0});
     cs->PathFindTankMove();
     tank->setPosition({50, 0, 0});
-    cs->playerdebuf[0][3] = 1;
+    cs->debuff(0, game::Debuff::Stun) = 1;
     cs->PathFindTankMove();
     EXPECT_EQ(cs->paths().rmovecountN[0], cs->paths().rmovecountF[0]);
     EXPECT_EQ(marker(1)->position(), Vec3(50, 0, 0));

@@ -30,7 +30,7 @@ protected:
 
 TEST_F(BattleSlots, FirstSummonWithExactlyThePricePutsTheTankAtItsSpawnPoint) {
     cs->g_bolt = 100;
-    cs->playerdebuf[0][2] = 4;
+    cs->debuff(0, game::Debuff::Slow) = 4;
     cs->TankSummon(2);
     EXPECT_EQ(cs->g_bolt, 100) << "nothing is paid before the delay";
     AfterDelay();
@@ -40,7 +40,7 @@ TEST_F(BattleSlots, FirstSummonWithExactlyThePricePutsTheTankAtItsSpawnPoint) {
     EXPECT_EQ(cs->playingtank[1]->position(), (eng::Vec3{200, -50, 0}));
     EXPECT_EQ(Tank(2).plonhp, 40);
     EXPECT_EQ(cs->camera_s->position(), (eng::Vec3{200, -50, 0})) << "a first summon brings the camera";
-    EXPECT_EQ(cs->playerdebuf[0][2], 0) << "a summon clears every slot's debuffs";
+    EXPECT_EQ(cs->debuff(0, game::Debuff::Slow), 0) << "a summon clears every slot's debuffs";
 }
 
 TEST_F(BattleSlots, PaidEarlyReturnCostsTheSecondsLeftAndEndsTheCountdown) {

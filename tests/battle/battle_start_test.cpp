@@ -42,7 +42,7 @@ TEST_F(BattleStart, StartsFrozenWithUpgradedBoltsAndLife) {
     cs->playerdata.skilllevel[1][0] = 3;
     cs->g_playerfullhp = 10;
     cs->ingamerestime[2] = 40;
-    cs->playerdebuf[3][4] = 1;
+    cs->debuff(3, game::Debuff::AttackDown) = 1;
     ASSERT_TRUE(cs->GameStart());
     EXPECT_EQ(cs->g_bolt, 600);
     EXPECT_EQ(cs->g_playerhp, 13);
@@ -54,7 +54,7 @@ TEST_F(BattleStart, StartsFrozenWithUpgradedBoltsAndLife) {
     EXPECT_EQ(cs->ingamelevel[1], 1);
     EXPECT_EQ(cs->ingamelevel[2], 0);
     EXPECT_EQ(cs->ingamerestime[2], 0);
-    EXPECT_EQ(cs->playerdebuf[3][4], 0);
+    EXPECT_EQ(cs->debuff(3, game::Debuff::AttackDown), 0);
     EXPECT_EQ(cs->lastmonstervel, 400);
     EXPECT_EQ(cs->rounddata.mapnum, 1);
     EXPECT_EQ(cs->mapsize, (eng::Vec2{3200, 1800}));

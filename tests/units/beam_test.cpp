@@ -77,7 +77,7 @@ TEST_F(BeamField, BreaksWhenItsTankOrTargetLetsGo) {
     };
     const Case cases[] = {
         {"tank moves", [&] { rec->plonstats = TankStats::move; }},
-        {"tank stunned", [&] { cs->playerdebuf[0][3] = 1; }},
+        {"tank stunned", [&] { cs->debuff(0, game::Debuff::Stun) = 1; }},
         {"target choice switched", [&] { rec->tanktarget = &other.object(); }},
         {"target turned ghost", [&] { target->ghost = 1; }},
         {"target gone", [&] { target->object().setActive(false); }},
@@ -87,7 +87,7 @@ TEST_F(BeamField, BreaksWhenItsTankOrTargetLetsGo) {
         SCOPED_TRACE(c.what);
         rec->plonstats = TankStats::idle;
         rec->tanktarget = &target->object();
-        cs->playerdebuf[0][3] = 0;
+        cs->debuff(0, game::Debuff::Stun) = 0;
         target->ghost = 0;
         target->object().setActive(true);
         target->object().setLocalPosition({0, 200});

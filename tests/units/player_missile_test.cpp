@@ -41,7 +41,7 @@ TEST_F(MissileField, ShellDamageTakesArmourAndAttackDown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         hits.clear();
-        cs->playerdebuf[2][4] = c.atdown;
+        cs->debuff(2, game::Debuff::AttackDown) = c.atdown;
         cs->playerdata.inbuf[2] = c.inbuf;
         rec.plonstats = TankStats::shot;
         Monster& m = enemy({0, 200}, 0.4f);

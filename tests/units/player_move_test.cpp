@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,9 +131,7 @@ protected:
         m->monname = tower;
         return *m;
     }
-    float debuf(int slot, int column) const {
-        return cs->playerdebuf[static_cast<size_t>(slot - 1)][static_cast<size_t>(column)];
-    }
+    float debuf(int slot, game::Debuff kind) const { return cs->debuff(slot - 1, kind); }
 };
 
 // --- what reaches the player's side ----------------------------------------------------------------
@@ -173,32 +172,35 @@ TEST_F(Side, TheCollisionStepCarriesAMonsterIntoTheBase) {
     EXPECT_FALSE(m.object().activeSelf());
 }
 
+constexpr game::Debuff kTowerDebuffs[] = {game::Debuff::Slow, game::Debuff::Stun, game::Debuff::AttackDown};
+
 TEST_F(Side, TowerMissilesHitOrDebuffThroughTheTanksResistance) {
     struct Case {
         const char* tower;
         float resistance;
-        int column;     // 0: no debuff expected
+        std::optional<game::Debuff> column;  // none: no debuff expected
         float seconds;
         float hp;
     };
     const Case cases[] = {
-        {"스턴타워", 0.25f, 3, 1.5f, 30},
-        {"이속감소타워", 0.25f, 2, 3, 30},
-        {"공격력감소타워", 0.25f, 4, 3, 30},
-        {"스턴타워", 1, 3, 0, 30},
-        {"데미지타워", 0.25f, 0, 0, 29},
-        {"메인타워", 0.25f, 0, 0, 30},
+        {"스턴타워", 0.25f, game::Debuff::Stun, 1.5f, 30},
+        {"이속감소타워", 0.25f, game::Debuff::Slow, 3, 30},
+        {"공격력감소타워", 0.25f, game::Debuff::AttackDown, 3, 30},
+        {"스턴타워", 1, game::Debuff::Stun, 0, 30},
+        {"데미지타워", 0.25f, std::nullopt, 0, 29},
+        {"메인타워", 0.25f, std::nullopt, 0, 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tower) + " resistance " + std::to_string(c.resistance));
         tankOf(1).plonhp = 30;
         tankOf(1).assist6 = c.resistance;
-        for (int col : {2, 3, 4}) cs->playerdebuf[0][static_cast<size_t>(col)] = 9;  // replaced, not added to
+        for (game::Debuff d : kTowerDebuffs) cs->debuff(0, d) = 9;  // replaced, not added to
         Missile& m = missile(tank(1), c.tower);
         moveOf(tank(1)).OnContactEnter(*m.object().get<eng::Collider>());
         EXPECT_FALSE(m.object().activeSelf()) << "the missile is spent whatever its tower";
         EXPECT_EQ(tankOf(1).plonhp, c.hp);
-        for (int col : {2, 3, 4}) EXPECT_FLOAT_EQ(debuf(1, col), col == c.column ? c.seconds : 9) << "column " << col;
+        for (game::Debuff d : kTowerDebuffs)
+            EXPECT_FLOAT_EQ(debuf(1, d), d == c.column ? c.seconds : 9) << "debuff " << static_cast<int>(d);
     }
 }
 
@@ -206,8 +208,8 @@ TEST_F(Side, AMissileAimedElsewhereFliesOn) {
     Missile& m = missile(tank(2), "스턴타워");
     moveOf(tank(1)).OnContactEnter(*m.object().get<eng::Collider>());
     EXPECT_TRUE(m.object().activeSelf());
-    EXPECT_EQ(debuf(1, 3), 0);
-    EXPECT_EQ(debuf(2, 3), 0);
+    EXPECT_EQ(debuf(1, game::Debuff::Stun), 0);
+    EXPECT_EQ(debuf(2, game::Debuff::Stun), 0);
 
     // At the base a missile aimed at it would only be spent.
     Missile& atBase = missile(base, "데미지타워");
@@ -223,7 +225,7 @@ TEST_F(Side, ADeadTankCountsDownItsRespawnAndLeavesTheFieldOnce) {
     moveOf(tank(1)).PlayerDamaged(45);
     EXPECT_EQ(cs->ingamelevel[1], 0);
     EXPECT_EQ(cs->ingamerestime[1], 300) << "ten seconds per point of full HP";
-    EXPECT_EQ(debuf(1, 3), 0.5f);
+    EXPECT_EQ(debuf(1, game::Debuff::Stun), 0.5f);
     EXPECT_TRUE(all->find(kSlotPanel + std::string("1"))->get<eng::Animator>()->isState("닫기"));
     EXPECT_TRUE(effect->activeSelf());
     EXPECT_TRUE(effect->findChild("애니메이션")->get<eng::Animator>()->isState("죽음"));
@@ -232,10 +234,10 @@ TEST_F(Side, ADeadTankCountsDownItsRespawnAndLeavesTheFieldOnce) {
 
     // Hit again before it is gone: no second death.
     cs->ingamerestime[1] = 290;
-    cs->playerdebuf[0][3] = 0.3f;
+    cs->debuff(0, game::Debuff::Stun) = 0.3f;
     moveOf(tank(1)).PlayerDamaged(5);
     EXPECT_EQ(cs->ingamerestime[1], 290);
-    EXPECT_EQ(debuf(1, 3), 0.3f);
+    EXPECT_EQ(debuf(1, game::Debuff::Stun), 0.3f);
     EXPECT_EQ(moveOf(tank(1)).routines().count(), 1u);
 
     f.step(0.1);
