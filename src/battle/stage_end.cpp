@@ -13,6 +13,7 @@
 #include "engine/object.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "ui/popups.h"
 #include "ui/sound.h"
 #include "units/player_missile.h"
 
@@ -152,7 +153,7 @@ void CoreSystem::GameClear() {
         } else {
             // A full inventory keeps nothing: the panel shows no item and the player is told.
             if (itembox) itembox->setActive(false);
-            PrintMent(LanguageNRenew(kInventoryFull), mentobj, *this);
+            Popups::PrintMent(LanguageNRenew(kInventoryFull), mentobj, *this);
         }
     }
 
@@ -235,7 +236,7 @@ void CoreSystem::TankGetCheck(int k) {
     src.playerdata = &playerdata;
     src.inventory = &inventory;
     src.items = this;
-    PopupWindows("탱크지급확인", src);
+    popups().PopupWindows("탱크지급확인", src);
 }
 
 }  // namespace game

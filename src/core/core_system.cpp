@@ -17,6 +17,7 @@
 #include "platform/device.h"
 #include "ui/button_handler.h"
 #include "ui/dataloading.h"
+#include "ui/popups.h"
 #include "ui/settings.h"
 #include "ui/sound.h"
 
@@ -74,7 +75,7 @@ CoreSystem::~CoreSystem() {
 
 void CoreSystem::load(const eng::Fields& f, eng::SceneLoadContext& ctx) {
     g_test = f.integer("g_test", g_test);
-    LoadPopupFields(host(), f, ctx);      // payconfobj: the popup root
+    popups().LoadPopupFields(host(), f, ctx);      // payconfobj: the popup root
     LoadInfoPanelFields(host(), f, ctx);  // background: up to six pictures
 }
 
@@ -312,7 +313,7 @@ void CoreSystem::StartLoad() {
         if (!startuperror.empty()) return;
         if (dataloading* d = Display()) d->DataLoadUPdate(m);
     };
-    h.TellPlayer = [this](const std::string& m) { PrintMent(LanguageNRenew(m), mentobj, *this); };
+    h.TellPlayer = [this](const std::string& m) { Popups::PrintMent(LanguageNRenew(m), mentobj, *this); };
     h.GetcRoundXml = [this](int lr) {
         std::string error;
         if (!GetcRoundXml(lr, &error)) StopStartup(error);

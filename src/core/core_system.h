@@ -37,7 +37,6 @@
 #include "persistence/save_state.h"
 #include "ui/info_panels.h"
 #include "ui/language.h"
-#include "ui/popups.h"
 #include "units/monster_data.h"
 
 namespace eng {
@@ -52,6 +51,7 @@ namespace game {
 class dataloading;
 struct PathFinding;
 struct Settings;
+struct Popups;
 struct Sound;
 
 // The achievement records the saved game reads and writes, until the achievement table lands.
@@ -69,7 +69,6 @@ class CoreSystem : public eng::Component<CoreSystem>,
                    public ItemTables,
                    public InventoryState,
                    public ObjectPools,
-                   public PopupState,
                    public InfoPanelState,
                    public SaveState,
                    public BattleState {
@@ -92,6 +91,7 @@ public:
     // --- the parts ---------------------------------------------------------------------------
     PathFinding& paths() const { return *paths_; }  // the tanks' routes (battle/path_finding.h)
     Settings& settings() const { return *settings_; }  // music, effects, quality (ui/settings.h)
+    Popups& popups() const { return *popups_; }        // the popup window (ui/popups.h)
 
     // --- scene references (OnBegin) ---------------------------------------------------------
     eng::Object* Allobj = nullptr;         // root "전체오브젝트"
@@ -400,6 +400,7 @@ private:
 
     Part<PathFinding> paths_;
     Part<Settings> settings_;
+    Part<Popups> popups_;
 
     // The slot entry of a tank coming onto the field: level up, placed, full HP, debuffs clear.
     void EnterSlot(int n);

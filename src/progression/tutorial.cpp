@@ -16,6 +16,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "ui/popups.h"
 #include "ui/sound.h"
 
 namespace game {
@@ -184,14 +185,14 @@ eng::Routine CoreSystem::Tutorial6() {
 void CoreSystem::OfferUnownedTank(int k) {
     // Tanks 5 and 6 are stage rewards and cannot be bought: say where they come from.
     if (k == 5 || k == 6) {
-        PrintMent(LanguageNRenew(k == 6 ? kRewardTank6 : kRewardTank5), mentobj, *this);
+        Popups::PrintMent(LanguageNRenew(k == 6 ? kRewardTank6 : kRewardTank5), mentobj, *this);
         return;
     }
     PopupSources src;
     src.playerdata = &playerdata;
     src.inventory = &inventory;
     src.items = this;
-    PopupWindows("탱크구매확인", src);
+    popups().PopupWindows("탱크구매확인", src);
 }
 
 void CoreSystem::SelectBatchTank(int n) {
@@ -271,7 +272,7 @@ void CoreSystem::TankBuyAccept() {
         }
     }
     DataSave();
-    if (payconfobj) payconfobj->setActive(false);
+    if (popups().payconfobj) popups().payconfobj->setActive(false);
     SelectTankSlotRef();
 }
 

@@ -15,6 +15,7 @@
 #include "engine/time.h"
 #include "platform/device.h"
 #include "ui/menu_manager.h"
+#include "ui/popups.h"
 #include "ui/settings.h"
 
 namespace game {
@@ -114,7 +115,7 @@ void StartRound(MenuManager&, CoreSystem& cs, int) { cs.GameStart(); }
 // --- popups -------------------------------------------------------------------------------------
 
 void ClosePopup(MenuManager&, CoreSystem& cs, int) {
-    if (cs.payconfobj) cs.payconfobj->setActive(false);
+    if (cs.popups().payconfobj) cs.popups().payconfobj->setActive(false);
 }
 
 // --- settings and languages ---------------------------------------------------------------------

@@ -198,11 +198,11 @@ float TankDamageFactor(int L) { return L > 6 ? 1.0f : L > 3 ? 0.5f : L > 0 ? 0.2
 int TankExtraHp(int L) { return L > 8 ? 3 : L > 5 ? 2 : L > 2 ? 1 : 0; }
 int TankSlots(int L) { return 1 + (L > 1) + (L > 4) + (L > 7); }
 
-void PopupState::LoadPopupFields(eng::Object* from, const eng::Fields& f, eng::SceneLoadContext& ctx) {
+void Popups::LoadPopupFields(eng::Object* from, const eng::Fields& f, eng::SceneLoadContext& ctx) {
     ctx.refObject(from, f.str("payconfobj"), payconfobj);
 }
 
-void PopupState::PopupWindows(const std::string& popup, const PopupSources& src) {
+void Popups::PopupWindows(const std::string& popup, const PopupSources& src) {
     eng::Object* kinds = payconfobj ? payconfobj->findChild(kKinds) : nullptr;
     if (!kinds) {
         eng::logWarn("popup \"%s\" not shown: %s", popup.c_str(), payconfobj ? "the popup root has no \"종류\"" : "no popup root");
@@ -223,7 +223,7 @@ void PopupState::PopupWindows(const std::string& popup, const PopupSources& src)
     payconfobj->setActive(true);
 }
 
-void PopupState::PrintMent(const std::string& ment, eng::Object* mentobj, eng::Behaviour& host) {
+void Popups::PrintMent(const std::string& ment, eng::Object* mentobj, eng::Behaviour& host) {
     eng::Object* label = mentobj ? mentobj->find("윈도우 / 글자") : nullptr;
     eng::Text* text = label ? label->get<eng::Text>() : nullptr;
     if (!text) {
@@ -235,7 +235,7 @@ void PopupState::PrintMent(const std::string& ment, eng::Object* mentobj, eng::B
     host.StartRoutine(PrintMentTime(mentobj));
 }
 
-eng::Routine PopupState::PrintMentTime(eng::Object* mentobj) {
+eng::Routine Popups::PrintMentTime(eng::Object* mentobj) {
     co_await eng::WaitRealtime{kMentDelay};
     const bool fits = FitMessageWindow(mentobj);
     if (auto* anim = mentobj->get<eng::Animator>()) anim->Play(kMentState, 0, 0);

@@ -4,10 +4,10 @@
 // and the message line, a small window that shows one short text while its animation plays.
 // Neither queues anything: each call replaces what was shown.
 //
-// PopupState holds the controller's popup root under its design name, so the controller
-// inherits it and the field stays on CoreSystem. The message line (mentobj) is the
-// controller's, found at start-up, and what the popups read from the rest of the controller
-// comes in as PopupSources at the moment one is shown.
+// Popups is a part of the controller (CoreSystem::popups()) holding the popup root bound in the
+// scene. The message line (mentobj) is the controller's, found at start-up, and what the
+// popups read from the rest of the controller comes in as PopupSources at the moment one is
+// shown.
 #include <functional>
 #include <string>
 #include <vector>
@@ -61,7 +61,7 @@ struct PopupSources {
     std::function<std::string(const std::string&)> LanguageIRenew;  // item pack lookup
 };
 
-struct PopupState {
+struct Popups {
     static constexpr const char* kKinds = "종류";
     static constexpr const char* kDivider1 = "구분선1";
     static constexpr const char* kDivider2 = "구분선2";

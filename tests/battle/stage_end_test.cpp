@@ -14,6 +14,7 @@
 #include "engine/time.h"
 #include "ui/button_handler.h"
 #include "ui/menu_manager.h"
+#include "ui/popups.h"
 #include "ui/sound.h"
 #include "units/player_missile.h"
 
@@ -60,7 +61,7 @@ protected:
         popup = MakePath(all, "팝업");
         for (const char* k : {"종류 / 탱크지급확인", "종류 / 구분선1", "종류 / 구분선2"}) MakePath(popup, k);
         popup->setActive(false);
-        cs->payconfobj = popup;
+        cs->popups().payconfobj = popup;
 
         // Four building markers on the map.
         eng::Object* bases = MakePath(maps, "맵1 / 적기지");

@@ -10,6 +10,7 @@
 #include "engine/object.h"
 #include "engine/time.h"
 #include "support/shipped_game.h"
+#include "ui/popups.h"
 
 namespace {
 
@@ -202,11 +203,11 @@ TEST_F(Tutorial, ATankIsBoughtOnceAndOnlyWhenTheCoresCoverIt) {
         t.tgrade = c.grade;
         cs->playerdata.Setcash(c.cash);
         cs->playerdata.selecteqplon = 7;
-        cs->payconfobj->setActive(true);
+        cs->popups().payconfobj->setActive(true);
         cs->TankBuyAccept();
         EXPECT_EQ(t.tgrade, c.gradeAfter) << c.what;
         EXPECT_EQ(cs->playerdata.Getcash(), c.cashAfter) << c.what;
-        EXPECT_FALSE(cs->payconfobj->activeSelf()) << c.what;
+        EXPECT_FALSE(cs->popups().payconfobj->activeSelf()) << c.what;
     }
 }
 

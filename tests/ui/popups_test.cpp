@@ -12,7 +12,6 @@
 #include "ui/popups.h"
 
 using game::PopupSources;
-using game::PopupState;
 using paneltest::Make;
 using paneltest::MakeImage;
 using paneltest::MakeText;
@@ -27,7 +26,7 @@ const std::vector<std::string> kPopups = {"광고보기", "보상확인", "탱�
 // The popup root with every popup and exactly the parts the popups fill, hidden.
 struct Popups : ::testing::Test {
     paneltest::Frames f;
-    PopupState state;
+    game::Popups state;
     eng::Object* root = nullptr;
     eng::Object* kinds = nullptr;
     game::PlayerData pd;
@@ -109,11 +108,11 @@ TEST_F(Popups, AMissingPopupOrRootIsLoggedAndChangesNothing) {
         EXPECT_TRUE(f.log.contains("popup \"" + bad + "\" not shown"));
     }
 
-    PopupState noRoot;
+    game::Popups noRoot;
     noRoot.PopupWindows("광고보기", src);
     EXPECT_TRUE(f.log.contains("no popup root"));
 
-    PopupState rootWithoutKinds;
+    game::Popups rootWithoutKinds;
     rootWithoutKinds.payconfobj = f.scene.createRoot("빈팝업");
     rootWithoutKinds.payconfobj->setActive(false);
     rootWithoutKinds.PopupWindows("광고보기", src);
@@ -287,7 +286,7 @@ TEST_F(Popups, StorePurchaseShowsGoodsTextsAndCurrencyIcons) {
 }
 
 // The popup root is bound by the scene file.
-struct RootHost : eng::Component<RootHost>, PopupState {
+struct RootHost : eng::Component<RootHost>, game::Popups {
     static constexpr const char* kType = "TestPopupRootHost";
     void load(const eng::Fields& f, eng::SceneLoadContext& ctx) override { LoadPopupFields(host(), f, ctx); }
 };
@@ -343,7 +342,7 @@ TEST_F(MessageLine, ShowsAtOnceThenSizesAndAnimatesAfterATenthOfRealTimeEvenWhil
         eng::Time::setTimeScale(scale);
         anim->Play("대기");
         window->sizeDelta = {0, 0};
-        PopupState::PrintMent("골드가 부족합니다.", ment, *host);
+        game::Popups::PrintMent("골드가 부족합니다.", ment, *host);
         EXPECT_EQ(label->text, "골드가 부족합니다.");
         f.run(0.08);
         EXPECT_TRUE(anim->isState("대기"));
@@ -357,9 +356,9 @@ TEST_F(MessageLine, ShowsAtOnceThenSizesAndAnimatesAfterATenthOfRealTimeEvenWhil
 }
 
 TEST_F(MessageLine, ANewerMessageReplacesTheTextAtOnceAndRestartsTheAnimation) {
-    PopupState::PrintMent("강화최대치", ment, *host);
+    game::Popups::PrintMent("강화최대치", ment, *host);
     f.run(0.05);
-    PopupState::PrintMent("인벤토리에 빈공간이 부족합니다.", ment, *host);
+    game::Popups::PrintMent("인벤토리에 빈공간이 부족합니다.", ment, *host);
     EXPECT_EQ(label->text, "인벤토리에 빈공간이 부족합니다.");
     f.run(0.06);  // the first message's wait is over: it sizes the window to the text now shown
     EXPECT_TRUE(anim->isState("자동안내"));
@@ -378,7 +377,7 @@ TEST_F(MessageLine, TheTextSizesToItsOwnContentNotToItsOldRectangle) {
     label->wrap = true;
     label->text = "보관함을 더 늘릴 수 없습니다.";
     const float wrappedHeight = label->preferredHeight();  // wrapped into the 10-unit rectangle
-    PopupState::PrintMent(label->text, ment, *host);
+    game::Popups::PrintMent(label->text, ment, *host);
     f.run(0.12);
     EXPECT_GT(labelRect->sizeDelta.x, 10 * 5);
     EXPECT_LT(labelRect->sizeDelta.y, wrappedHeight / 2) << "one line, not a column of syllables";
@@ -387,7 +386,7 @@ TEST_F(MessageLine, TheTextSizesToItsOwnContentNotToItsOldRectangle) {
 }
 
 TEST_F(MessageLine, AHostThatIsHiddenOrNotLiveEndsTheRoutineCleanly) {
-    PopupState::PrintMent("아직 보상을 받을 수 없습니다.", ment, *host);
+    game::Popups::PrintMent("아직 보상을 받을 수 없습니다.", ment, *host);
     f.run(0.05);
     host->object().setActive(false);
     f.run(0.2);
@@ -395,7 +394,7 @@ TEST_F(MessageLine, AHostThatIsHiddenOrNotLiveEndsTheRoutineCleanly) {
     EXPECT_TRUE(host->routines().empty());
 
     // Not live at the call: the text shows, the routine is refused and said so.
-    PopupState::PrintMent("아직 광고를 볼 수 없습니다.", ment, *host);
+    game::Popups::PrintMent("아직 광고를 볼 수 없습니다.", ment, *host);
     EXPECT_EQ(label->text, "아직 광고를 볼 수 없습니다.");
     EXPECT_TRUE(f.log.contains("routine not started"));
     host->object().setActive(true);
@@ -404,11 +403,11 @@ TEST_F(MessageLine, AHostThatIsHiddenOrNotLiveEndsTheRoutineCleanly) {
 }
 
 TEST_F(MessageLine, AMissingLineTextOrAnimatorIsLoggedAndSkipped) {
-    PopupState::PrintMent("2라운드 클리어시 지급", nullptr, *host);
+    game::Popups::PrintMent("2라운드 클리어시 지급", nullptr, *host);
     EXPECT_TRUE(f.log.contains("no message line"));
     eng::Object* bare = f.scene.createRoot("자동안내");
     eng::Animator* bareAnim = addLineAnimator(bare);
-    PopupState::PrintMent("3라운드 클리어시 지급", bare, *host);
+    game::Popups::PrintMent("3라운드 클리어시 지급", bare, *host);
     EXPECT_TRUE(f.log.contains("has no text \"윈도우 / 글자\""));
     EXPECT_TRUE(host->routines().empty());
     f.run(0.2);
@@ -418,7 +417,7 @@ TEST_F(MessageLine, AMissingLineTextOrAnimatorIsLoggedAndSkipped) {
     eng::Object* still = Make(f.scene.createRoot("정지"), "자동안내");
     eng::Text* text = MakeText(still, "윈도우 / 글자");
     auto* frame = Make(still, "윈도우")->add<eng::RectTransform>();
-    PopupState::PrintMent("강화최대치", still, *host);
+    game::Popups::PrintMent("강화최대치", still, *host);
     f.run(0.12);
     EXPECT_TRUE(f.log.contains("has no animator"));
     EXPECT_EQ(frame->sizeDelta.x, text->preferredWidth() + 30);
