@@ -12,6 +12,7 @@
 #include "engine/object.h"
 #include "engine/sprite.h"
 #include "engine/ui.h"
+#include "ui/info_panels.h"
 
 namespace game {
 
@@ -159,11 +160,11 @@ void CoreSystem::IngameTankShow(int n) {
     if (n == selectintank) {
         selectintank = 0;
         for (int m = 1; m <= kBattleTanks; ++m) shut(m);
-        CloseTankInfo(Allobj);
+        InfoPanels::CloseTankInfo(Allobj);
         return;
     }
     selectintank = n;
-    OpenTankInfo(Allobj);
+    InfoPanels::OpenTankInfo(Allobj);
     Swing(bar, "켬", "켜기");
     SetActiveIf(bar ? bar->findChild("탱크수리") : nullptr, true);
     eng::Object* button = SlotButton(*this, n);

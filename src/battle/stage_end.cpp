@@ -13,6 +13,7 @@
 #include "engine/object.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "ui/info_panels.h"
 #include "ui/popups.h"
 #include "ui/sound.h"
 #include "units/player_missile.h"
@@ -208,7 +209,7 @@ void CoreSystem::GameEndAccept() {
     eng::Object* menus = Find(Allobj, "메뉴모음");
     std::vector<eng::Object*> open{menus, Find(menus, "정보창")};
     std::vector<eng::Object*> close{Find(controller, kVictoryPanel), Find(controller, kDefeatPanel)};
-    eng::Behaviour::StartRoutine(OpenDlay(Allobj, std::move(open), std::move(close)));
+    eng::Behaviour::StartRoutine(InfoPanels::OpenDlay(Allobj, std::move(open), std::move(close)));
     if (sound) {
         if (eng::AudioSource* main = sound->bgm.mainbgm) {
             main->setTime(0);

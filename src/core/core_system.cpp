@@ -17,6 +17,7 @@
 #include "platform/device.h"
 #include "ui/button_handler.h"
 #include "ui/dataloading.h"
+#include "ui/info_panels.h"
 #include "ui/popups.h"
 #include "ui/settings.h"
 #include "ui/sound.h"
@@ -76,14 +77,14 @@ CoreSystem::~CoreSystem() {
 void CoreSystem::load(const eng::Fields& f, eng::SceneLoadContext& ctx) {
     g_test = f.integer("g_test", g_test);
     popups().LoadPopupFields(host(), f, ctx);      // payconfobj: the popup root
-    LoadInfoPanelFields(host(), f, ctx);  // background: up to six pictures
+    info().LoadInfoPanelFields(host(), f, ctx);  // background: up to six pictures
 }
 
 void CoreSystem::OnCreate() {
     instance = this;
     eng::Engine::setVSyncCount(1);
     eng::Engine::setTargetFrameRate(60);
-    for (size_t i = 1; i <= 5; ++i) debugslog[i] = "";
+    for (size_t i = 1; i <= 5; ++i) info().debugslog[i] = "";
 }
 
 void CoreSystem::OnRemoved() {
@@ -404,10 +405,10 @@ float CoreSystem::LookPosition(eng::Object* getobj, eng::Vec3 getlookposition, f
 }
 
 void CoreSystem::InfoWindowRe() {
-    InfoPanelState::InfoWindowRe(Allobj, playerdata.Getmoney(), playerdata.Getcash(), CheckAllStar());
+    InfoPanels::InfoWindowRe(Allobj, playerdata.Getmoney(), playerdata.Getcash(), CheckAllStar());
 }
 
-void CoreSystem::PrintDebug(const std::string& line) { InfoPanelState::PrintDebug(Allobj, line); }
+void CoreSystem::PrintDebug(const std::string& line) { info().PrintDebug(Allobj, line); }
 
 void CoreSystem::DataSave() {
     ++savecount;

@@ -35,7 +35,6 @@
 #include "engine/routine.h"
 #include "engine/math.h"
 #include "persistence/save_state.h"
-#include "ui/info_panels.h"
 #include "ui/language.h"
 #include "units/monster_data.h"
 
@@ -52,6 +51,7 @@ class dataloading;
 struct PathFinding;
 struct Settings;
 struct Popups;
+struct InfoPanels;
 struct Sound;
 
 // The achievement records the saved game reads and writes, until the achievement table lands.
@@ -69,7 +69,6 @@ class CoreSystem : public eng::Component<CoreSystem>,
                    public ItemTables,
                    public InventoryState,
                    public ObjectPools,
-                   public InfoPanelState,
                    public SaveState,
                    public BattleState {
 public:
@@ -92,6 +91,7 @@ public:
     PathFinding& paths() const { return *paths_; }  // the tanks' routes (battle/path_finding.h)
     Settings& settings() const { return *settings_; }  // music, effects, quality (ui/settings.h)
     Popups& popups() const { return *popups_; }        // the popup window (ui/popups.h)
+    InfoPanels& info() const { return *info_; }        // shared displays, debug log (ui/info_panels.h)
 
     // --- scene references (OnBegin) ---------------------------------------------------------
     eng::Object* Allobj = nullptr;         // root "전체오브젝트"
@@ -185,10 +185,8 @@ public:
 
     // --- shared displays -----------------------------------------------------------------
     // Gold, cores and the star total on the information bar.
-    using InfoPanelState::InfoWindowRe;
     void InfoWindowRe();
     // A line for the debug log on the main menu.
-    using InfoPanelState::PrintDebug;
     void PrintDebug(const std::string& line);
 
     // Pointer in world space through the main camera, z = 0.
@@ -221,7 +219,6 @@ public:
     // A battle needs at least one deployed tank.
     bool CheckStartSelectTank() const;
     // The three rows of tab buttons from partbt, diflevel and shopbt.
-    using InfoPanelState::TabRenew;
     void TabRenew() const;
     // Configures the game service once the online services exist; refreshes the gauge now.
     void gpInit();
@@ -401,6 +398,7 @@ private:
     Part<PathFinding> paths_;
     Part<Settings> settings_;
     Part<Popups> popups_;
+    Part<InfoPanels> info_;
 
     // The slot entry of a tank coming onto the field: level up, placed, full HP, debuffs clear.
     void EnterSlot(int n);

@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/ui.h"
+#include "ui/info_panels.h"
 
 namespace game {
 
@@ -157,6 +158,6 @@ bool CoreSystem::CheckStartSelectTank() const {
     return std::any_of(playerdata.batchtank.begin(), playerdata.batchtank.end(), [](int kind) { return kind > 0; });
 }
 
-void CoreSystem::TabRenew() const { InfoPanelState::TabRenew(Allobj, diflevel); }
+void CoreSystem::TabRenew() const { info().TabRenew(Allobj, diflevel); }
 
 }  // namespace game

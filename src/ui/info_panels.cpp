@@ -96,7 +96,7 @@ const TabRow& StoreTabs() {
     return row;
 }
 
-void InfoPanelState::LoadInfoPanelFields(eng::Object* from, const eng::Fields& f, eng::SceneLoadContext& ctx) {
+void InfoPanels::LoadInfoPanelFields(eng::Object* from, const eng::Fields& f, eng::SceneLoadContext& ctx) {
     if (!f.has("background")) return;
     const std::vector<std::string> paths = f.list("background");
     if (paths.size() > background.size()) f.bad("background", "at most six objects");
@@ -104,17 +104,17 @@ void InfoPanelState::LoadInfoPanelFields(eng::Object* from, const eng::Fields& f
         ctx.refObject(from, Trimmed(paths[i]), background[i]);
 }
 
-void InfoPanelState::InfoWindowRe(eng::Object* Allobj, int gold, int cores, int stars) {
+void InfoPanels::InfoWindowRe(eng::Object* Allobj, int gold, int cores, int stars) {
     SetTextAt(Allobj, kGoldTextPath, std::to_string(gold), "info bar");
     SetTextAt(Allobj, kCoreTextPath, std::to_string(cores), "info bar");
     SetTextAt(Allobj, kStarTextPath, std::to_string(stars), "info bar");
 }
 
-void InfoPanelState::OpenTankInfo(eng::Object* Allobj) { SwingPanel(Allobj, kTankInfoPath, true); }
-void InfoPanelState::CloseTankInfo(eng::Object* Allobj) { SwingPanel(Allobj, kTankInfoPath, false); }
-void InfoPanelState::CloseMonsterInfo(eng::Object* Allobj) { SwingPanel(Allobj, kMonsterInfoPath, false); }
+void InfoPanels::OpenTankInfo(eng::Object* Allobj) { SwingPanel(Allobj, kTankInfoPath, true); }
+void InfoPanels::CloseTankInfo(eng::Object* Allobj) { SwingPanel(Allobj, kTankInfoPath, false); }
+void InfoPanels::CloseMonsterInfo(eng::Object* Allobj) { SwingPanel(Allobj, kMonsterInfoPath, false); }
 
-void InfoPanelState::OpenMonsterInfo(eng::Object* Allobj, const MonsterInfo* targetting) {
+void InfoPanels::OpenMonsterInfo(eng::Object* Allobj, const MonsterInfo* targetting) {
     SwingPanel(Allobj, kMonsterInfoPath, true);
     if (!targetting) {
         eng::logWarn("monster info opened without a target");
@@ -148,13 +148,13 @@ void InfoPanelState::OpenMonsterInfo(eng::Object* Allobj, const MonsterInfo* tar
     }
 }
 
-void InfoPanelState::TabRenew(eng::Object* Allobj, int diflevel) const {
+void InfoPanels::TabRenew(eng::Object* Allobj, int diflevel) const {
     RenewRow(Allobj, EquipmentTabs(), partbt);
     RenewRow(Allobj, DifficultyTabs(), diflevel);
     RenewRow(Allobj, StoreTabs(), shopbt);
 }
 
-eng::Routine InfoPanelState::OpenDlay(eng::Object* Allobj, std::vector<eng::Object*> openobj,
+eng::Routine InfoPanels::OpenDlay(eng::Object* Allobj, std::vector<eng::Object*> openobj,
                                       std::vector<eng::Object*> closeobj) {
     // Without the gate the switch still happens: the lists are what the callers need.
     if (eng::Animator* gate = AnimatorAt(Allobj, kGatePath, "gate")) gate->Play(kGateState, 0, 0);
@@ -165,19 +165,19 @@ eng::Routine InfoPanelState::OpenDlay(eng::Object* Allobj, std::vector<eng::Obje
         if (o) o->setActive(false);
 }
 
-std::string InfoPanelState::DebugLogText() const {
+std::string InfoPanels::DebugLogText() const {
     std::string shown;
     for (size_t i = debugslog.size() - kShownLogLines; i < debugslog.size(); ++i) shown += "\n" + debugslog[i];
     return shown;
 }
 
-void InfoPanelState::PrintDebug(eng::Object* Allobj, const std::string& log) {
+void InfoPanels::PrintDebug(eng::Object* Allobj, const std::string& log) {
     for (size_t i = 0; i + 1 < debugslog.size(); ++i) debugslog[i] = debugslog[i + 1];
     debugslog.back() = log;
     SetTextAt(Allobj, kDebugLogPath, DebugLogText(), "debug log");
 }
 
-void InfoPanelState::BackgroundDisible() {
+void InfoPanels::BackgroundDisable() {
     for (eng::Object* o : background)
         if (o) o->setActive(false);
 }

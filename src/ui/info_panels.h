@@ -4,8 +4,8 @@
 // rows of tab buttons, the gate that covers a switch between the menus and the battle field,
 // the five-line debug log and the switch that hides the background pictures.
 //
-// InfoPanelState holds the controller's fields of these under their design names, so the
-// controller inherits it. Paths are below the root "전체오브젝트" (Allobj), which the callers
+// InfoPanels is a part of the controller (CoreSystem::info()) holding the tab choices, the
+// debug log and the background pictures. Paths are below the root "전체오브젝트" (Allobj), which the callers
 // pass in with whatever else of the controller an operation reads.
 #include <array>
 #include <functional>
@@ -60,7 +60,7 @@ struct MonsterInfo {
     std::function<void()> OpenRange;  // shows the enemy's range circle
 };
 
-struct InfoPanelState {
+struct InfoPanels {
     static constexpr int kShownLogLines = 5;
 
     int partbt = 0;  // equipment tab 1..6; other values select none
@@ -95,7 +95,7 @@ struct InfoPanelState {
     void PrintDebug(eng::Object* Allobj, const std::string& log);
     std::string DebugLogText() const;
 
-    void BackgroundDisible();
+    void BackgroundDisable();
 };
 
 }  // namespace game

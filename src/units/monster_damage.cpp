@@ -10,6 +10,7 @@
 #include "engine/object.h"
 #include "engine/random.h"
 #include "engine/ui.h"
+#include "ui/info_panels.h"
 #include "units/monster.h"
 #include "units/player_missile.h"
 
@@ -162,7 +163,7 @@ void Monster::Damaged(float getdamage) {
     ActiveFalse();
     if (picked) {
         cs->targetting = nullptr;
-        InfoPanelState::CloseMonsterInfo(cs->Allobj);
+        InfoPanels::CloseMonsterInfo(cs->Allobj);
     }
 }
 
@@ -194,7 +195,7 @@ void SelectPriorityTarget(CoreSystem& cs) {
         if (Monster* m = old->get<Monster>()) m->CloseRange();
         if (old == picked) {
             cs.targetting = nullptr;
-            InfoPanelState::CloseMonsterInfo(cs.Allobj);
+            InfoPanels::CloseMonsterInfo(cs.Allobj);
             return;
         }
     }
@@ -203,12 +204,12 @@ void SelectPriorityTarget(CoreSystem& cs) {
     if (eng::Object* mark = picked->findChild("타겟팅")) mark->setActive(true);
     Monster* m = picked->get<Monster>();
     if (!m) {
-        InfoPanelState::OpenMonsterInfo(cs.Allobj, nullptr);
+        InfoPanels::OpenMonsterInfo(cs.Allobj, nullptr);
         return;
     }
     MonsterInfo info{m->GetMonsterHpInfo(), m->GetMonsterDefInfo(), m->GetMonsterDMGInfo(), m->monstername,
                      m->monstersize, [m] { m->OpenRange(); }};
-    InfoPanelState::OpenMonsterInfo(cs.Allobj, &info);
+    InfoPanels::OpenMonsterInfo(cs.Allobj, &info);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/ui.h"
 #include "ui/button_handler.h"
 #include "ui/dataloading.h"
+#include "ui/info_panels.h"
 #include "ui/settings.h"
 
 using game::CoreSystem;
@@ -30,14 +31,14 @@ TEST(CoreSystem, IsTheInstanceFromCreationUntilRemoval) {
     eng::Object* host = f.scene.createRoot("GameSystem");
     host->setActive(false);
     CoreSystem* cs = host->add<CoreSystem>();
-    cs->debugslog[3] = "old";
+    cs->info().debugslog[3] = "old";
     EXPECT_EQ(CoreSystem::SharedSystem(), nullptr);
 
     host->setActive(true);
     EXPECT_EQ(CoreSystem::SharedSystem(), cs);
     EXPECT_EQ(eng::Engine::targetFrameRate(), 60);
     EXPECT_EQ(eng::Engine::vSyncCount(), 1);
-    EXPECT_EQ(cs->debugslog[3], "");
+    EXPECT_EQ(cs->info().debugslog[3], "");
 
     host->destroy();
     f.step();

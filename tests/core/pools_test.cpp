@@ -200,8 +200,8 @@ TEST_F(Pools, TheSummonTimelineLogsIntoTheLiveController) {
     // is not the live one's.
     CoreSystem copy(*cs);
     copy.rounddata.AddMonster(3, 12, 0);
-    EXPECT_EQ(cs->debugslog.back(), "12");
-    EXPECT_EQ(copy.debugslog.back(), "");
+    EXPECT_EQ(cs->info().debugslog.back(), "12");
+    EXPECT_EQ(copy.info().debugslog.back(), "");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "ui/info_panels.h"
 #include "ui/particles_displayer.h"
 
-using game::InfoPanelState;
+using game::InfoPanels;
 using game::MonsterInfo;
 using paneltest::Make;
 using paneltest::MakeImage;
@@ -23,7 +23,7 @@ namespace {
 // A root "전체오브젝트" to hang the objects of one test on.
 struct Panels : ::testing::Test {
     paneltest::Frames f;
-    InfoPanelState state;
+    InfoPanels state;
     eng::Object* all = nullptr;
     void SetUp() override { all = f.scene.createRoot("전체오브젝트"); }
 };
@@ -38,7 +38,7 @@ TEST_F(InfoBar, ShowsGoldCoresAndStarsAfterEveryCurrencyChange) {
     MakeText(all, game::kStarTextPath);
     game::PlayerData pd;
     int stars = 17;
-    pd.infowindowre = [&] { InfoPanelState::InfoWindowRe(all, pd.Getmoney(), pd.Getcash(), stars); };
+    pd.infowindowre = [&] { InfoPanels::InfoWindowRe(all, pd.Getmoney(), pd.Getcash(), stars); };
     pd.Addmoney(1500);
     EXPECT_EQ(TextOf(all, game::kGoldTextPath), "1500");
     EXPECT_EQ(TextOf(all, game::kCoreTextPath), "0");
@@ -54,11 +54,11 @@ TEST_F(InfoBar, ShowsGoldCoresAndStarsAfterEveryCurrencyChange) {
 TEST_F(InfoBar, AMissingTextIsLoggedAndTheOthersAreStillSet) {
     MakeText(all, game::kGoldTextPath);
     MakeText(all, game::kStarTextPath);
-    InfoPanelState::InfoWindowRe(all, 10, 20, 30);
+    InfoPanels::InfoWindowRe(all, 10, 20, 30);
     EXPECT_EQ(TextOf(all, game::kGoldTextPath), "10");
     EXPECT_EQ(TextOf(all, game::kStarTextPath), "30");
     EXPECT_TRUE(f.log.contains(game::kCoreTextPath));
-    InfoPanelState::InfoWindowRe(nullptr, 1, 2, 3);  // no root at all: logged, no crash
+    InfoPanels::InfoWindowRe(nullptr, 1, 2, 3);  // no root at all: logged, no crash
 }
 
 // --- tank and monster info panels -------------------------------------------------------------
@@ -85,11 +85,11 @@ TEST_F(InfoPanel, AnOpenPanelReplaysItsOpenStateAndClosingMirrorsIt) {
         monster->Play(c.current);
         f.run(0.1);  // part way into the state, so a replay shows as a restart
         if (c.open) {
-            InfoPanelState::OpenTankInfo(all);
-            InfoPanelState::OpenMonsterInfo(all, &enemy);
+            InfoPanels::OpenTankInfo(all);
+            InfoPanels::OpenMonsterInfo(all, &enemy);
         } else {
-            InfoPanelState::CloseTankInfo(all);
-            InfoPanelState::CloseMonsterInfo(all);
+            InfoPanels::CloseTankInfo(all);
+            InfoPanels::CloseMonsterInfo(all);
         }
         for (eng::Animator* a : {tank, monster}) {
             EXPECT_TRUE(a->isState(c.now));
@@ -122,7 +122,7 @@ TEST_F(InfoPanel, MonsterPanelShowsTheEnemyAndTheAttackOnlyWhereItMeansSomething
         int ranges = 0;
         MonsterInfo enemy = c.enemy;
         enemy.OpenRange = [&ranges] { ++ranges; };
-        InfoPanelState::OpenMonsterInfo(all, &enemy);
+        InfoPanels::OpenMonsterInfo(all, &enemy);
         EXPECT_EQ(ranges, 1) << "the enemy's range circle is shown";
         EXPECT_EQ(TextOf(window, "체력 / 체력text"), c.enemy.hp);
         EXPECT_EQ(TextOf(window, "방어력 / 방어력text"), c.enemy.def);
@@ -131,19 +131,19 @@ TEST_F(InfoPanel, MonsterPanelShowsTheEnemyAndTheAttackOnlyWhereItMeansSomething
     }
 
     // Without a target the panel opens and is left as it was.
-    InfoPanelState::OpenMonsterInfo(all, nullptr);
+    InfoPanels::OpenMonsterInfo(all, nullptr);
     EXPECT_EQ(TextOf(window, "체력 / 체력text"), "800/800");
     EXPECT_TRUE(f.log.contains("without a target"));
 }
 
 TEST_F(InfoPanel, PanelsWithoutAnAnimatorOrObjectAreLoggedAndSkipped) {
     Make(all, game::kTankInfoPath);
-    InfoPanelState::OpenTankInfo(all);
+    InfoPanels::OpenTankInfo(all);
     EXPECT_TRUE(f.log.contains("has no animator"));
-    InfoPanelState::CloseMonsterInfo(all);
+    InfoPanels::CloseMonsterInfo(all);
     EXPECT_TRUE(f.log.contains(game::kMonsterInfoPath));
     const MonsterInfo enemy{"1/1", "0", "0", "일반", 1, {}};
-    InfoPanelState::OpenMonsterInfo(all, &enemy);  // no panel, no window: nothing to fill
+    InfoPanels::OpenMonsterInfo(all, &enemy);  // no panel, no window: nothing to fill
 }
 
 // --- tabs -------------------------------------------------------------------------------------
@@ -264,7 +264,7 @@ TEST_F(Gate, SwitchesItsListsWhenItHasCoveredTheScreenInScaledTime) {
         field->setActive(false);
         gate->Play("열림");
         eng::Time::setTimeScale(c.scale);
-        host->StartRoutine(InfoPanelState::OpenDlay(all, {field}, {menu}));
+        host->StartRoutine(InfoPanels::OpenDlay(all, {field}, {menu}));
         EXPECT_TRUE(gate->isState("closeopen")) << "the gate starts closing at once";
         EXPECT_EQ(gate->normalizedTime(), 0) << "from its start, so it covers the screen when the lists switch";
         f.run(c.before);
@@ -280,7 +280,7 @@ TEST_F(Gate, SwitchesItsListsWhenItHasCoveredTheScreenInScaledTime) {
 TEST_F(Gate, StandsStillAtTimeScaleZero) {
     eng::Object* menu = watched("메뉴모음", true);
     eng::Time::setTimeScale(0);
-    host->StartRoutine(InfoPanelState::OpenDlay(all, {}, {menu}));
+    host->StartRoutine(InfoPanels::OpenDlay(all, {}, {menu}));
     f.run(5);
     EXPECT_TRUE(menu->activeSelf());
     eng::Time::setTimeScale(1);
@@ -294,7 +294,7 @@ TEST_F(Gate, OpensItsListInOrderThenClosesTheOtherInOrder) {
     eng::Object* c = watched("C", true);
     seen->clear();
     // B is in both lists: opened, then closed again.
-    host->StartRoutine(InfoPanelState::OpenDlay(all, {a, nullptr, b}, {b, c}));
+    host->StartRoutine(InfoPanels::OpenDlay(all, {a, nullptr, b}, {b, c}));
     f.run(1.15);
     EXPECT_EQ(*seen, (std::vector<std::string>{"+A", "+B", "-B", "-C"}));
 }
@@ -302,10 +302,10 @@ TEST_F(Gate, OpensItsListInOrderThenClosesTheOtherInOrder) {
 TEST_F(Gate, OverlappingGatesEachSwitchAfterTheirOwnTime) {
     eng::Object* first = watched("first", false);
     eng::Object* second = watched("second", false);
-    host->StartRoutine(InfoPanelState::OpenDlay(all, {first}, {}));
+    host->StartRoutine(InfoPanels::OpenDlay(all, {first}, {}));
     f.run(0.5);
     const float halfway = gate->normalizedTime();
-    host->StartRoutine(InfoPanelState::OpenDlay(all, {second}, {}));
+    host->StartRoutine(InfoPanels::OpenDlay(all, {second}, {}));
     EXPECT_LT(gate->normalizedTime(), halfway) << "the second gate starts over";
     f.run(0.65);
     EXPECT_TRUE(first->activeSelf());
@@ -316,7 +316,7 @@ TEST_F(Gate, OverlappingGatesEachSwitchAfterTheirOwnTime) {
 
 TEST_F(Gate, AHiddenHostEndsItAndAMissingGateStillSwitches) {
     eng::Object* menu = watched("메뉴모음", true);
-    host->StartRoutine(InfoPanelState::OpenDlay(all, {}, {menu}));
+    host->StartRoutine(InfoPanels::OpenDlay(all, {}, {menu}));
     f.run(0.5);
     host->object().setActive(false);
     f.run(2);
@@ -326,7 +326,7 @@ TEST_F(Gate, AHiddenHostEndsItAndAMissingGateStillSwitches) {
     host->object().setActive(true);
     all->find("최상위")->destroy();
     f.step();
-    host->StartRoutine(InfoPanelState::OpenDlay(all, {}, {menu}));
+    host->StartRoutine(InfoPanels::OpenDlay(all, {}, {menu}));
     EXPECT_TRUE(f.log.contains(game::kGatePath));
     f.run(1.15);
     EXPECT_FALSE(menu->activeSelf()) << "the switch is what the callers need, with or without the picture";
@@ -350,7 +350,7 @@ TEST_F(DebugLog, KeepsTheLastFiveLinesInOrderEachAfterALineBreak) {
     eng::Text* text = MakeText(all, game::kDebugLogPath);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
-        InfoPanelState log;
+        InfoPanels log;
         for (int i = 1; i <= c.lines; ++i) log.PrintDebug(all, std::to_string(i) + "번");
         EXPECT_EQ(text->text, c.shown);
     }
@@ -368,7 +368,7 @@ TEST_F(DebugLog, LinesAreKeptWhenTheTextIsMissing) {
 
 // --- scene bindings ---------------------------------------------------------------------------
 
-struct BackgroundHost : eng::Component<BackgroundHost>, InfoPanelState {
+struct BackgroundHost : eng::Component<BackgroundHost>, InfoPanels {
     static constexpr const char* kType = "TestBackgroundHost";
     void load(const eng::Fields& f, eng::SceneLoadContext& ctx) override { LoadInfoPanelFields(host(), f, ctx); }
 };
@@ -387,7 +387,7 @@ TEST(InfoBackgrounds, AreBoundFromTheSceneFileAndAllHidden) {
     EXPECT_EQ(s->background[0], bg->findChild("1"));
     EXPECT_EQ(s->background[2], bg->findChild("3"));
     EXPECT_EQ(s->background[3], nullptr);
-    s->BackgroundDisible();
+    s->BackgroundDisable();
     for (const char* n : {"1", "2", "3"}) EXPECT_FALSE(bg->findChild(n)->activeSelf()) << n;
     EXPECT_TRUE(bg->findChild("4")->activeSelf());
 

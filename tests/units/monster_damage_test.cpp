@@ -18,6 +18,7 @@
 #include "engine/ui.h"
 #include "scene/shipped_scene.h"
 #include "ui/button_handler.h"
+#include "ui/info_panels.h"
 #include "ui/menu_manager.h"
 #include "ui/panel_fixture.h"
 #include "units/monster.h"
