@@ -14,9 +14,11 @@
 // script) shows the message on the loading display and in the log and stops there: the game
 // never goes on half-built. A missing scene object is logged and skipped.
 //
-// The records live in plain state structs that the controller inherits, so every field keeps
-// its own name on CoreSystem and the controller stays copyable (the engine clones behaviours).
-// Fields are public on purpose: the game's parts read and write them directly.
+// The records live in plain state structs that the controller inherits; the parts with
+// operations of their own (path finder, settings, popups, info displays) are members handed
+// out by accessors (paths(), settings(), popups(), info()). A copy of the controller (the
+// engine clones behaviours) copies every part. Fields are public on purpose: the game's parts
+// read and write them directly.
 #include <array>
 #include <memory>
 #include <optional>
@@ -54,7 +56,7 @@ struct Popups;
 struct InfoPanels;
 struct Sound;
 
-// The achievement records the saved game reads and writes, until the achievement table lands.
+// The achievement records the saved game reads and writes; no achievement table reads them yet.
 struct AchievementStandIn {
     std::array<int, kAchievementSlots> acv{};       // claimed levels
     std::array<int, kAchievementSlots> acvclear{};  // reached levels
@@ -196,14 +198,11 @@ public:
 
     void DataSave();
 
-    // --- operations of later work, called where the start-up needs them --------------------
-    // No-ops until the code that owns them lands (battle slots, inventory screen, equipment,
-    // saved-game migration).
-    void InvenRenew() {}                            // inventory grid sized to the capacity
+    // --- stars, derived stats and the stage screen (progression/) -----------------------------
+    void InvenRenew() {}                            // inventory grid sized to the capacity: empty, no inventory screen yet
     void EqImgReflash(int kind);                    // derived stats of a tank (progression/derived_stats.cpp)
     void MapClearCheck();                           // the stage buttons (progression/stage_screen.cpp)
     int CheckAllStar() const;                       // the star total over every stage
-    // --- stars and the stage screen (progression/stage_screen.cpp) --------------------------
     // The best of a stage's three difficulty results; 0 outside the stage table.
     int CheckClearBest(int stage) const;
     // Stars spent on the player skills: a level l costs l stars (3l in the fourth column).
@@ -223,8 +222,8 @@ public:
     // Configures the game service once the online services exist; refreshes the gauge now.
     void gpInit();
 
-    // --- battle operations the dispatcher calls; they arrive with the battle code ----------
-    void UsePlayerSkill(eng::Vec2 pos) {}  // casts the aimed support skill
+    // --- aim and turn -------------------------------------------------------------------------
+    void UsePlayerSkill(eng::Vec2 pos) {}  // casts the aimed support skill: empty, no support skills yet
     // Turns getobj's z angle toward a point at fullang degrees per second over gettimer
     // seconds (−1: the battle step RTimer); fullang −1 turns at once, back turns away.
     // Returns the new angle, 0 when nothing turned.
@@ -366,9 +365,7 @@ public:
     // The notice of a granted reward tank (kinds 5 and 6): selects it and opens its popup.
     void TankGetCheck(int k);
 
-    // --- seams: operations of neighbouring code, no-ops until it lands ----------------------
-    // The tanks: level badge, the upgrade price texts, the
-    // equipment switches by grade, the buff areas of the map.
+    // --- level badge and upgrade texts (battle/battle_panel.cpp) ------------------------------
     void TankLevel(int selecttank);  // level badge of slot selecttank (battle/battle_panel.cpp)
     void RefTankUpText();  // level and price texts of the five slots (battle/battle_panel.cpp)
     // --- the in-battle tank panel (battle/battle_panel.cpp) ---------------------------------
@@ -384,9 +381,10 @@ public:
     void RenewTankItemInfo();  // the locked overlays of the open panel
     // Which equipment slots of slot 1..5's tank work at its in-battle level.
     void IngameEqslotCheck(int getselplonnum);
+    // Empty: the equipment switches by grade, the map's buff areas and the support-skill
+    // window have no code yet.
     void EqSlotCheck(int kind) {}
     void SetBufArea() {}
-    // The screens: the support skills.
     void SkillReadyRen() {}
 
     // Hands the parts the scene references and holders they use; the controller calls it as it
@@ -394,7 +392,6 @@ public:
     void BindParts();
 
 private:
-
     Part<PathFinding> paths_;
     Part<Settings> settings_;
     Part<Popups> popups_;

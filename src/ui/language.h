@@ -3,8 +3,8 @@
 // packs "xml/language_N" (general texts and the numbered scene labels), "xml/language_A"
 // (achievements) and "xml/language_I" (items) turn a Korean text into the player's language.
 //
-// LanguageState holds the controller's language fields under their design names, so the
-// controller inherits it and every part of the game reaches them on CoreSystem.
+// The controller inherits LanguageState, so every part of the game reaches the language fields
+// on CoreSystem.
 #include <array>
 #include <functional>
 #include <memory>
