@@ -162,7 +162,6 @@ void CoreSystem::AttackPass() {
         eng::Object* missile = playermissile[static_cast<size_t>(mi)];
         PlayerMissile* pm = missile->get<PlayerMissile>();
         if (!pm) continue;
-        const int beam = CheckPlayerBeamMissile();
         TtargetReset();
         const eng::Vec2 muzzle = parts.muzzle ? parts.muzzle->localPosition().xy() : eng::Vec2{};
 
@@ -182,8 +181,8 @@ void CoreSystem::AttackPass() {
             eng::Behaviour::StartRoutine(SetMissileTarget(t));
         } else {
             missile->setActive(true);
-            pm->MissileFire(kind, muzzle, aimang, damage, 0, beam, 0, tank.modelname, tank.frange,
-                            tankobj->localPosition(), t * 100, target.get());
+            pm->MissileFire({.kind = kind, .muzzle = muzzle, .angle = aimang, .damage = damage, .model = tank.modelname,
+                             .range = tank.frange, .from = tankobj->localPosition(), .slotIndex = t, .target = target.get()});
         }
         nextattack[i] = tank.attime;
     }
@@ -278,7 +277,6 @@ eng::Routine CoreSystem::ShootMissileTarget(int btank) {
         // No free missile ends the salvo here.
         if (mi < 0) co_return;
         eng::Object* missile = cs->playermissile[static_cast<size_t>(mi)];
-        const int beam = cs->CheckPlayerBeamMissile();
         const size_t i = static_cast<size_t>(btank);
         const int kind = cs->playerdata.batchtank[i];
         eng::Object* tankobj = cs->playingtank[i];
@@ -290,8 +288,8 @@ eng::Routine CoreSystem::ShootMissileTarget(int btank) {
             const eng::Vec2 muzzle = parts.muzzle ? parts.muzzle->localPosition().xy() : eng::Vec2{};
             const float damage = ShotDamage(tank, cs->playerdata.inbuf[i], cs->ingamelevel[i + 1]);
             missile->setActive(true);
-            pm->MissileFire(kind, muzzle, aimang, damage, 0, beam, 0, tank.modelname, tank.frange,
-                            tankobj->localPosition(), btank * 100, target);
+            pm->MissileFire({.kind = kind, .muzzle = muzzle, .angle = aimang, .damage = damage, .model = tank.modelname,
+                             .range = tank.frange, .from = tankobj->localPosition(), .slotIndex = btank, .target = target});
         }
     }
     co_await eng::WaitSeconds{kSalvoStep};

@@ -145,19 +145,18 @@ void PlayerMissile::OnShow() {
     RStartTime = eng::Time::realtimeSinceStartup();
 }
 
-void PlayerMissile::MissileFire(int gettanknum, eng::Vec2 missilepos, float getshotang, float getdamage,
-                                float /*getspeed*/, int /*beam*/, int /*gettype*/, const std::string& getitemname,
-                                float range, eng::Vec3 tankpos, int ti, eng::Object* gettarget) {
+void PlayerMissile::MissileFire(const ShotDef& shot) {
+    const int gettanknum = shot.kind;
     stopmissile = false;
     g_target = g_prvtarget = beamobj = nullptr;
     speed = 700;
     fullang = 2880;
-    itemname = getitemname;
-    damage = getdamage;
+    itemname = shot.model;
+    damage = shot.damage;
     mineon = 0;
-    mrange = range;
-    shootpos = tankpos;
-    mathertank = ti / 100;
+    mrange = shot.range;
+    shootpos = shot.from;
+    mathertank = shot.slotIndex;
 
     CheckType(gettanknum);
 
@@ -186,17 +185,17 @@ void PlayerMissile::MissileFire(int gettanknum, eng::Vec2 missilepos, float gets
 
     eng::Object* turret = cs && ValidSlot(mathertank) ? cs->playerdata.batchtanktop[static_cast<size_t>(mathertank)] : nullptr;
     lshootang = turret ? turret->rotation() : 0;
-    addvec = Rotate(missilepos, lshootang);
+    addvec = Rotate(shot.muzzle, lshootang);
     object().setLocalPosition(eng::Vec3(addvec) + shootpos);
 
-    if (gettarget) g_target = gettarget;
-    else CheckTarget(range);
+    if (shot.target) g_target = shot.target;
+    else CheckTarget(shot.range);
     if (!g_target) {
         ObjDisable();
         return;
     }
     if (gettanknum == 템명::미사일T) {
-        object().setRotation(getshotang);
+        object().setRotation(shot.angle);
         SetVelocity();
     } else {
         GoToTarget();

@@ -57,6 +57,20 @@ using DamageSink = void (*)(Monster& target, float damage, int damagetype, const
 void SetDamageSink(DamageSink sink);  // nullptr: Monster::GetDamaged
 void DealDamage(Monster& target, float damage, int damagetype, const std::string& name, int mtank);
 
+// One shot of a battle tank, as the attack pass fires it; written with designated
+// initialisers at the call.
+struct ShotDef {
+    int kind = 0;                   // tank kind of the firing tank (its missile's flight)
+    eng::Vec2 muzzle{};             // muzzle offset on the turret, turned by the turret's angle
+    float angle = 0;                // launch angle in degrees (a missile tank's salvo)
+    float damage = 0;
+    std::string model;              // the firing tank's model: its firing animation and sound
+    float range = 0;                // how far the missile may look for a target
+    eng::Vec3 from{};               // the firing tank's local position on the field
+    int slotIndex = 0;              // battle slot index 0..4 of the firing tank
+    eng::Object* target = nullptr;  // the enemy aimed at; none: the missile picks one in range
+};
+
 class PlayerMissile : public eng::Component<PlayerMissile> {
 public:
     static constexpr const char* kType = "PlayerMissile";
@@ -100,9 +114,7 @@ public:
     void OnContactExit(eng::Collider& other) override;
 
     // Launches a missile the caller has just activated.
-    void MissileFire(int gettanknum, eng::Vec2 missilepos, float getshotang, float getdamage, float getspeed,
-                     int beam, int gettype, const std::string& getitemname, float range, eng::Vec3 tankpos, int ti,
-                     eng::Object* gettarget);
+    void MissileFire(const ShotDef& shot);
     // Per-kind set-up and the special parts of the firing tank.
     void CheckType(int gettype);
     // Picks the nearest enemy ahead within `distance`, never the current or previous target.

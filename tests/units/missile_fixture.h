@@ -177,8 +177,9 @@ protected:
         game::PlayerMissile& pm = missile();
         pm.object().setActive(true);
         eng::Object* t = cs->playingtank[static_cast<size_t>(slot)];
-        pm.MissileFire(kind, muzzle, shotang, damage, 0, -1, 0, game::kTankModelNames[static_cast<size_t>(kind)], range,
-                       t->localPosition(), slot * 100, target);
+        pm.MissileFire({.kind = kind, .muzzle = muzzle, .angle = shotang, .damage = damage,
+                        .model = game::kTankModelNames[static_cast<size_t>(kind)], .range = range,
+                        .from = t->localPosition(), .slotIndex = slot, .target = target});
         return pm;
     }
 
