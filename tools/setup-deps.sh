@@ -18,7 +18,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
   libbox2d-dev libpugixml-dev nlohmann-json3-dev
   libcurl4-openssl-dev libpcre2-dev libhowardhinnant-date-dev libcpp-httplib-dev
-  fonts-nanum
+  fonts-nanum fonts-droid-fallback fonts-noto-core
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

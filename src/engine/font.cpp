@@ -27,7 +27,7 @@ constexpr KnownFont kKnownFonts[] = {
     {"NanumGothic", "/usr/share/fonts/truetype/nanum/NanumGothic.ttf"},
 };
 
-constexpr size_t kMaxOpenFonts = 32;
+constexpr size_t kMaxOpenFonts = 48;
 constexpr uint64_t kUnusedFrames = 120;  // cached layouts and line textures unused this long go
 constexpr uint64_t kSweepEvery = 30;
 constexpr size_t kMaxLayouts = 4096;
@@ -39,7 +39,7 @@ struct FontFile {
 };
 
 struct OpenFont {
-    std::string name;
+    const FontFace* face;  // owned by its chain, which lives as long as State
     int size;
     TTF_Font* font;
 };
@@ -55,8 +55,15 @@ struct LayoutEntry {
     uint64_t lastUse;
 };
 
+struct Chain {
+    bool resolved = false;
+    bool chosen = false;  // set by setFaces
+    std::vector<std::unique_ptr<FontFace>> faces;  // pointers stay put for OpenFont
+};
+
 struct State {
-    std::map<std::string, std::unique_ptr<FontFile>> files;
+    std::map<std::string, std::unique_ptr<FontFile>> files;  // by file path
+    std::map<std::string, Chain> chains;                     // by font name
     std::list<OpenFont> open;  // most recently used first
     std::unordered_map<std::string, LayoutEntry> layouts;
     std::map<SDL_Renderer*, std::unordered_map<std::string, LineTex>> textures;
@@ -73,31 +80,92 @@ State& st() {
     return s;
 }
 
-FontFile& fontFile(const std::string& name) {
+FontFile& fontFile(const std::string& path) {
     auto& files = st().files;
-    auto it = files.find(name);
+    auto it = files.find(path);
     if (it != files.end()) return *it->second;
     auto ff = std::make_unique<FontFile>();
+    std::string err;
+    if (Resources::exists(path) && Resources::readBytes(path, ff->bytes, &err)) {
+        ff->file = path;
+        ff->ok = true;
+    } else {
+        logError("font file %s: %s", Resources::fileName(path).c_str(), err.empty() ? "not found" : err.c_str());
+    }
+    return *files.emplace(path, std::move(ff)).first->second;
+}
+
+// The faces of a name: its chain when one was set, else the first file found for it.
+Chain& chainOf(const std::string& name) {
+    Chain& c = st().chains[name];
+    if (c.resolved) return c;
+    c.resolved = true;
     std::vector<std::string> tried = {"fonts/" + name + ".ttf", "fonts/" + name + ".otf"};
     for (const auto& k : kKnownFonts)
         if (name == k.name) tried.push_back(k.file);
     for (const auto& path : tried) {
         if (!Resources::exists(path)) continue;
-        std::string err;
-        if (!Resources::readBytes(path, ff->bytes, &err)) {
-            logError("font \"%s\": %s", name.c_str(), err.c_str());
-            continue;
+        auto f = std::make_unique<FontFace>();
+        f->file = path;
+        c.faces.push_back(std::move(f));
+        return c;
+    }
+    std::string where;
+    for (const auto& p : tried) where += (where.empty() ? "" : ", ") + Resources::fileName(p);
+    logError("font \"%s\" not found (looked for %s); its text is not drawn", name.c_str(), where.c_str());
+    return c;
+}
+
+TTF_Font* openFace(const FontFace& face, int pixelSize) {
+    auto& open = st().open;
+    for (auto it = open.begin(); it != open.end(); ++it) {
+        if (it->size == pixelSize && it->face == &face) {
+            if (it != open.begin()) open.splice(open.begin(), open, it);
+            return open.front().font;
         }
-        ff->file = path;
-        ff->ok = true;
-        break;
     }
-    if (!ff->ok) {
-        std::string where;
-        for (const auto& p : tried) where += (where.empty() ? "" : ", ") + Resources::fileName(p);
-        logError("font \"%s\" not found (looked for %s); its text is not drawn", name.c_str(), where.c_str());
+    FontFile& ff = fontFile(face.file);
+    if (!ff.ok) return nullptr;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        logError("SDL_ttf could not start: %s", TTF_GetError());
+        return nullptr;
     }
-    return *files.emplace(name, std::move(ff)).first->second;
+    SDL_RWops* rw = SDL_RWFromConstMem(ff.bytes.data(), static_cast<int>(ff.bytes.size()));
+    TTF_Font* f = rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, face.index) : nullptr;
+    if (!f) {
+        logError("font file %s (face %d) could not be opened at %d px: %s", Resources::fileName(ff.file).c_str(),
+                 face.index, pixelSize, TTF_GetError());
+        ff.ok = false;  // say it once, then treat it as missing
+        return nullptr;
+    }
+    if (!face.script.empty() && TTF_SetFontScriptName(f, face.script.c_str()) != 0)
+        logWarn("font file %s: script %s not taken (%s)", Resources::fileName(ff.file).c_str(), face.script.c_str(),
+                TTF_GetError());
+    if (face.rightToLeft) TTF_SetFontDirection(f, TTF_DIRECTION_RTL);
+    open.push_front({&face, pixelSize, f});
+    if (open.size() > kMaxOpenFonts) {
+        TTF_CloseFont(open.back().font);
+        open.pop_back();
+    }
+    return f;
+}
+
+// The chain of a name opened at a size (faces that fail to open are left out).
+struct Faces {
+    std::vector<TTF_Font*> fonts;
+    bool rightToLeft = false;  // the first face's direction orders the runs of a line
+};
+
+Faces facesAt(const std::string& name, int px) {
+    Faces out;
+    Chain& c = chainOf(name);
+    for (const auto& face : c.faces) {
+        if (TTF_Font* f = openFace(*face, px)) {
+            if (out.fonts.empty()) out.rightToLeft = face->rightToLeft;
+            out.fonts.push_back(f);
+        }
+    }
+    return out;
 }
 
 std::string sizedKey(const std::string& font, int px, const std::string& text) {
@@ -141,35 +209,89 @@ std::vector<Char> decode(const std::string& s) {
 bool isSpace(uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
 
 // Scripts written without spaces between words, or whose words may break anywhere (Korean
-// lines are broken between syllables when a word does not fit).
+// lines are broken between syllables when a word does not fit; Thai marks no word ends).
 bool isCJK(uint32_t c) {
-    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xA960 && c <= 0xA97F) ||
-           (c >= 0xAC00 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+    return (c >= 0x0E01 && c <= 0x0E5B) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) ||
+           (c >= 0xA960 && c <= 0xA97F) || (c >= 0xAC00 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF);
 }
 
-int measure(TTF_Font* f, const std::string& s) {
+// Marks that sit on the character before them: a line never starts with one.
+bool isMark(uint32_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) || (c >= 0x0E47 && c <= 0x0E4E) ||
+           (c >= 0x064B && c <= 0x065F) || c == 0x0670;
+}
+
+// Characters every script shares: they stay in the face of the run they are in.
+bool isNeutral(uint32_t c) { return c < 0x80 && !std::isalpha(static_cast<int>(c)); }
+
+bool provides(TTF_Font* f, uint32_t c) { return TTF_GlyphIsProvided32(f, c) != 0; }
+
+// A piece of a line drawn with one face.
+struct Run {
+    TTF_Font* font;
+    std::string text;
+};
+
+std::vector<Run> splitRuns(const std::vector<TTF_Font*>& fonts, const std::string& s) {
+    std::vector<Run> runs;
+    if (fonts.empty()) return runs;
+    const std::vector<Char> cs = decode(s);
+    for (size_t i = 0; i < cs.size(); ++i) {
+        const Char& ch = cs[i];
+        const size_t len = (i + 1 < cs.size() ? cs[i + 1].offset : s.size()) - ch.offset;
+        TTF_Font* use = nullptr;
+        if (!runs.empty() && (isNeutral(ch.cp) || isMark(ch.cp)) && provides(runs.back().font, ch.cp)) use = runs.back().font;
+        for (size_t k = 0; k < fonts.size() && !use; ++k)
+            if (provides(fonts[k], ch.cp)) use = fonts[k];
+        if (!use) use = runs.empty() ? fonts[0] : runs.back().font;  // no face has it: a box, as SDL_ttf draws it
+        if (runs.empty() || runs.back().font != use) runs.push_back({use, {}});
+        runs.back().text.append(s, ch.offset, len);
+    }
+    return runs;
+}
+
+int measureOne(TTF_Font* f, const std::string& s) {
     if (s.empty()) return 0;
     int w = 0, h = 0;
     if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
     return w;
 }
 
-void wrapParagraph(TTF_Font* font, const std::string& para, int wrapWidth, std::vector<TextLine>& out) {
+int measure(const Faces& faces, const std::string& s) {
+    if (faces.fonts.size() == 1) return measureOne(faces.fonts[0], s);
+    int w = 0;
+    for (const Run& r : splitRuns(faces.fonts, s)) w += measureOne(r.font, r.text);
+    return w;
+}
+
+void wrapParagraph(const Faces& font, const std::string& para, int wrapWidth, std::vector<TextLine>& out) {
     const std::vector<Char> cs = decode(para);
     const size_t n = cs.size();
     auto offset = [&](size_t i) { return i < n ? cs[i].offset : para.size(); };
-    // Spaces first, so Korean words stay whole; inside a run of Hangul/CJK with no space
+    auto piece = [&](size_t from, size_t to) { return para.substr(offset(from), offset(to) - offset(from)); };
+    // Spaces first, so Korean words stay whole; inside a run of Hangul/CJK/Thai with no space
     // left on the line, between any two characters.
     auto spaceBreak = [&](size_t q) { return q < n && (isSpace(cs[q].cp) || isSpace(cs[q - 1].cp)); };
-    auto cjkBreak = [&](size_t q) { return q < n && isCJK(cs[q - 1].cp) && isCJK(cs[q].cp); };
+    auto cjkBreak = [&](size_t q) { return q < n && isCJK(cs[q - 1].cp) && isCJK(cs[q].cp) && !isMark(cs[q].cp); };
     size_t start = 0;
     while (start < n) {
-        const std::string rest = para.substr(offset(start));
-        int extent = 0, count = 0;
-        if (TTF_MeasureUTF8(font, rest.c_str(), wrapWidth, &extent, &count) != 0) count = static_cast<int>(n - start);
-        const size_t fit = start + static_cast<size_t>(std::max(count, 0));
+        // The most characters from start that fit (shaped widths grow with the text).
+        size_t lo = start, hi = n;
+        if (measure(font, piece(start, n)) <= wrapWidth) {
+            lo = n;
+        } else {
+            while (lo + 1 < hi) {
+                const size_t mid = (lo + hi) / 2;
+                if (measure(font, piece(start, mid)) <= wrapWidth) lo = mid;
+                else hi = mid;
+            }
+        }
+        const size_t fit = lo;
         if (fit >= n) {
-            out.push_back({rest, measure(font, rest)});
+            std::string rest = piece(start, n);
+            const int w = measure(font, rest);
+            out.push_back({std::move(rest), w});
             return;
         }
         size_t p = 0;
@@ -177,10 +299,14 @@ void wrapParagraph(TTF_Font* font, const std::string& para, int wrapWidth, std::
             if (spaceBreak(q)) p = q;
         for (size_t q = fit; q > start && !p; --q)
             if (cjkBreak(q)) p = q;
-        if (p == 0) p = std::max(fit, start + 1);  // one word wider than the box: cut it
+        if (p == 0) {  // one word wider than the box: cut it, keeping marks on their letter
+            p = std::max(fit, start + 1);
+            while (p > start + 1 && p < n && isMark(cs[p].cp)) --p;
+            while (p < n && isMark(cs[p].cp)) ++p;
+        }
         size_t end = p;
         while (end > start && isSpace(cs[end - 1].cp)) --end;
-        std::string line = para.substr(offset(start), offset(end) - offset(start));
+        std::string line = piece(start, end);
         const int w = measure(font, line);
         out.push_back({std::move(line), w});
         start = p;
@@ -188,34 +314,9 @@ void wrapParagraph(TTF_Font* font, const std::string& para, int wrapWidth, std::
     }
 }
 
-void fillBlock(TTF_Font* f, float spacing, TextLayout& l) {
-    l.glyphHeight = TTF_FontHeight(f);
-    l.lineHeight = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(f) * spacing)));
-    l.width = 0;
-    for (auto& line : l.lines) l.width = std::max(l.width, line.width);
-    const int n = static_cast<int>(l.lines.size());
-    l.height = n == 0 ? 0 : l.glyphHeight + (n - 1) * l.lineHeight;
-}
-
-bool layoutAt(const std::string& text, const TextRequest& req, int px, TextLayout& l) {
-    TTF_Font* f = Fonts::get(req.font, px);
-    if (!f) return false;
-    l.ok = true;
-    l.pixelSize = px;
-    l.lines = breakLines(f, text, req.wrapWidth);
-    fillBlock(f, req.lineSpacing, l);
-    return true;
-}
-
-bool fits(const TextLayout& l, const TextRequest& req) {
-    return (req.fitHeight <= 0 || l.height <= req.fitHeight) && (req.fitWidth <= 0 || l.width <= req.fitWidth);
-}
-
-}  // namespace
-
-std::vector<TextLine> breakLines(TTF_Font* font, const std::string& text, int wrapWidth) {
+std::vector<TextLine> breakInto(const Faces& font, const std::string& text, int wrapWidth) {
     std::vector<TextLine> out;
-    if (!font || text.empty()) return out;
+    if (font.fonts.empty() || text.empty()) return out;
     size_t pos = 0;
     while (true) {
         const size_t nl = text.find('\n', pos);
@@ -233,35 +334,116 @@ std::vector<TextLine> breakLines(TTF_Font* font, const std::string& text, int wr
     return out;
 }
 
+void fillBlock(TTF_Font* f, float spacing, TextLayout& l) {
+    l.glyphHeight = TTF_FontHeight(f);
+    l.lineHeight = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(f) * spacing)));
+    l.width = 0;
+    for (auto& line : l.lines) l.width = std::max(l.width, line.width);
+    const int n = static_cast<int>(l.lines.size());
+    l.height = n == 0 ? 0 : l.glyphHeight + (n - 1) * l.lineHeight;
+}
+
+bool layoutAt(const std::string& text, const TextRequest& req, int px, TextLayout& l) {
+    const Faces faces = facesAt(req.font, px);
+    if (faces.fonts.empty()) return false;
+    l.ok = true;
+    l.pixelSize = px;
+    l.lines = breakInto(faces, text, req.wrapWidth);
+    fillBlock(faces.fonts[0], req.lineSpacing, l);
+    return true;
+}
+
+bool fits(const TextLayout& l, const TextRequest& req) {
+    return (req.fitHeight <= 0 || l.height <= req.fitHeight) && (req.fitWidth <= 0 || l.width <= req.fitWidth);
+}
+
+// One line in white: a run per face, laid side by side on a common baseline (from the right
+// when the first face writes right to left).
+SDL_Surface* renderLine(const Faces& faces, const std::string& line) {
+    constexpr SDL_Color kWhite{255, 255, 255, 255};
+    if (faces.fonts.size() == 1) return TTF_RenderUTF8_Blended(faces.fonts[0], line.c_str(), kWhite);
+    std::vector<Run> runs = splitRuns(faces.fonts, line);
+    if (runs.size() == 1) return TTF_RenderUTF8_Blended(runs[0].font, line.c_str(), kWhite);
+    if (faces.rightToLeft) std::reverse(runs.begin(), runs.end());
+    std::vector<SDL_Surface*> parts;
+    int width = 0, ascent = 0, descent = 0;
+    for (const Run& r : runs) {
+        SDL_Surface* p = TTF_RenderUTF8_Blended(r.font, r.text.c_str(), kWhite);
+        parts.push_back(p);
+        if (!p) continue;
+        width += p->w;
+        ascent = std::max(ascent, TTF_FontAscent(r.font));
+        descent = std::max(descent, p->h - TTF_FontAscent(r.font));
+    }
+    SDL_Surface* out = width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, ascent + descent, 32, SDL_PIXELFORMAT_ARGB8888)
+                                 : nullptr;
+    int x = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        SDL_Surface* p = parts[i];
+        if (!p) continue;
+        if (out) {
+            SDL_SetSurfaceBlendMode(p, SDL_BLENDMODE_NONE);
+            SDL_Rect dst{x, ascent - TTF_FontAscent(runs[i].font), p->w, p->h};
+            SDL_BlitSurface(p, nullptr, out, &dst);
+        }
+        x += p->w;
+        SDL_FreeSurface(p);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<TextLine> breakLines(TTF_Font* font, const std::string& text, int wrapWidth) {
+    Faces one;
+    if (font) one.fonts.push_back(font);
+    return breakInto(one, text, wrapWidth);
+}
+
 TTF_Font* Fonts::get(const std::string& name, int pixelSize) {
-    if (pixelSize < 1) pixelSize = 1;
-    auto& open = st().open;
-    for (auto it = open.begin(); it != open.end(); ++it) {
-        if (it->size == pixelSize && it->name == name) {
-            if (it != open.begin()) open.splice(open.begin(), open, it);
-            return open.front().font;
+    const Faces f = facesAt(name, std::max(pixelSize, 1));
+    return f.fonts.empty() ? nullptr : f.fonts[0];
+}
+
+void Fonts::setFaces(const std::string& name, std::vector<FontFace> faces) {
+    State& s = st();
+    Chain& c = s.chains[name];
+    for (auto it = s.open.begin(); it != s.open.end();) {
+        const bool mine = std::any_of(c.faces.begin(), c.faces.end(), [&](auto& f) { return f.get() == it->face; });
+        if (mine) {
+            TTF_CloseFont(it->font);
+            it = s.open.erase(it);
+        } else {
+            ++it;
         }
     }
-    FontFile& ff = fontFile(name);
-    if (!ff.ok) return nullptr;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        logError("SDL_ttf could not start: %s", TTF_GetError());
-        return nullptr;
+    c.faces.clear();
+    c.resolved = c.chosen = !faces.empty();
+    for (auto& f : faces) c.faces.push_back(std::make_unique<FontFace>(std::move(f)));
+    // Layouts and textures of the name were made with the old faces.
+    const std::string prefix = name + '\0';
+    for (auto it = s.layouts.begin(); it != s.layouts.end();)
+        it = it->first.compare(0, prefix.size(), prefix) == 0 ? s.layouts.erase(it) : std::next(it);
+    for (auto& [r, map] : s.textures)
+        for (auto it = map.begin(); it != map.end();) {
+            if (it->first.compare(0, prefix.size(), prefix) == 0) {
+                SDL_DestroyTexture(it->second.texture);
+                it = map.erase(it);
+            } else {
+                ++it;
+            }
+        }
+}
+
+std::vector<uint32_t> Fonts::missingGlyphs(const std::string& name, const std::string& text) {
+    const Faces faces = facesAt(name, 16);
+    std::vector<uint32_t> out;
+    for (const Char& ch : decode(text)) {
+        if (ch.cp < 0x20 || ch.cp == 0x7F) continue;
+        const bool has = std::any_of(faces.fonts.begin(), faces.fonts.end(), [&](TTF_Font* f) { return provides(f, ch.cp); });
+        if (!has && std::find(out.begin(), out.end(), ch.cp) == out.end()) out.push_back(ch.cp);
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(ff.bytes.data(), static_cast<int>(ff.bytes.size()));
-    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
-    if (!f) {
-        logError("font \"%s\" (%s) could not be opened at %d px: %s", name.c_str(), Resources::fileName(ff.file).c_str(),
-                 pixelSize, TTF_GetError());
-        ff.ok = false;  // say it once, then treat it as missing
-        return nullptr;
-    }
-    open.push_front({name, pixelSize, f});
-    if (open.size() > kMaxOpenFonts) {
-        TTF_CloseFont(open.back().font);
-        open.pop_back();
-    }
-    return f;
+    return out;
 }
 
 const TextLayout& Fonts::layout(const std::string& text, const TextRequest& req) {
@@ -310,9 +492,9 @@ SDL_Texture* Fonts::lineTexture(SDL_Renderer* r, const std::string& font, int pi
     const std::string key = sizedKey(font, pixelSize, line);
     auto it = map.find(key);
     if (it == map.end()) {
-        TTF_Font* f = get(font, pixelSize);
-        if (!f) return nullptr;
-        SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+        const Faces faces = facesAt(font, std::max(pixelSize, 1));
+        if (faces.fonts.empty()) return nullptr;
+        SDL_Surface* s = renderLine(faces, line);
         SDL_Texture* t = s ? SDL_CreateTextureFromSurface(r, s) : nullptr;
         if (!t) {
             static std::unordered_set<std::string> said;
@@ -368,6 +550,8 @@ void Fonts::clear() {
     for (auto& f : s.open) TTF_CloseFont(f.font);
     s.open.clear();
     s.files.clear();
+    // Chains the game chose stay; names looked up by default are looked up again.
+    for (auto it = s.chains.begin(); it != s.chains.end();) it = it->second.chosen ? std::next(it) : s.chains.erase(it);
 }
 
 size_t Fonts::textureCount() {

@@ -1,12 +1,16 @@
 #pragma once
-// Fonts and text rasterising (SDL_ttf). A font is named ("Sorvel", the game's font) and
-// looked up first in data/fonts/NAME.ttf or .otf, then in a small table of system fonts
-// ("Sorvel" is NanumGothic from fonts-nanum). Text is always rasterised at the pixel size
-// it is shown at, never scaled up afterwards, so Hangul stays sharp.
+// Fonts and text rasterising (SDL_ttf with HarfBuzz). A font is named ("Sorvel", the game's
+// font). A name can be given a chain of faces (setFaces): each character is drawn by the first
+// face that has it, so a Thai or Arabic face borrows Latin letters and digits from the next
+// one; a face can carry a script and a direction for HarfBuzz's shaping, and a right-to-left
+// first face lays the runs of a line out from the right. A name without a chain is looked up
+// in data/fonts/NAME.ttf or .otf, then in a small table of system fonts ("Sorvel" is
+// NanumGothic from fonts-nanum). Text is always rasterised at the pixel size it is shown at,
+// never scaled up afterwards, so Hangul stays sharp.
 //
 // Line breaking: "\n" starts a new line; with a wrap width, lines break at spaces, or, when
-// a line has no space to break at, between two characters of a Hangul/CJK run, else
-// anywhere (one word wider than the box).
+// a line has no space to break at, between two characters of a Hangul/CJK/Thai run (never
+// before a combining mark), else anywhere (one word wider than the box).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,8 +45,23 @@ struct TextRequest {
     int fitWidth = 0, fitHeight = 0;
 };
 
+// One face of a font chain: a font file (absolute, or a resource path), the face inside a
+// collection, and HarfBuzz's script (ISO 15924, "Thai", "Arab"; empty: left to SDL_ttf).
+struct FontFace {
+    std::string file;
+    int index = 0;
+    std::string script;
+    bool rightToLeft = false;
+};
+
 class Fonts {
 public:
+    // Gives the name a chain of faces (empty: back to the default lookup). Cached layouts and
+    // line textures of the name are dropped.
+    static void setFaces(const std::string& name, std::vector<FontFace> faces);
+    // The characters of the text that no face of the font has (line breaks and other controls
+    // aside), each once, in order of first appearance; every character when the font is missing.
+    static std::vector<uint32_t> missingGlyphs(const std::string& name, const std::string& text);
     // The font at a pixel size, or nullptr when it cannot be found (logged once per name).
     static TTF_Font* get(const std::string& name, int pixelSize);
     // Broken into lines; kept in a cache until it goes unused for a while.

@@ -27,6 +27,8 @@ std::string SdlDevice::systemLanguage() const {
     std::string out;
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
         if (locales[0].language) out = locales[0].language;
+        // The region matters to some languages (Chinese): "zh" and "TW" come apart.
+        if (locales[0].language && locales[0].country && *locales[0].country) out += std::string("-") + locales[0].country;
         SDL_free(locales);
     }
     for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

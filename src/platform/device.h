@@ -9,8 +9,8 @@ namespace platform {
 class Device {
 public:
     virtual ~Device() = default;
-    // The system language as a lower-case ISO 639-1 code ("ko", "en", "ja" ...), or "" when the
-    // system says nothing (LANG=C).
+    // The system language as a lower-case ISO 639-1 code, with the region when the system gives
+    // one ("ko", "en-us", "zh-tw" ...), or "" when the system says nothing (LANG=C).
     virtual std::string systemLanguage() const = 0;
     virtual bool isAndroid() const = 0;
     virtual bool internetReachable() const = 0;

@@ -14,6 +14,7 @@
 #include "engine/scene.h"
 #include "engine/ui.h"
 #include "platform/device.h"
+#include "ui/language_fonts.h"
 
 namespace game {
 namespace {
@@ -153,8 +154,10 @@ bool loadPack(const std::string& path, size_t minRows, Pack& pack, std::string& 
                 return false;
             }
             seen.push_back(code);
-            if (innerTextEquals(col, "")) {
-                error = where(k, col) + ": <" + std::string(code) + "> is empty";
+            // An empty translation is a translation (tools/check_packs.py flags it before
+            // shipping); only the Korean key must say something.
+            if (code == "ko" && innerTextEquals(col, "")) {
+                error = where(k, col) + ": <ko> is empty";
                 return false;
             }
         }
@@ -299,21 +302,15 @@ std::string LanguageState::FindLanguage(const std::string& deviceLanguage) {
         else tags.back() += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     std::string language = tags[0];
-    if (language == "zh") {
-        // A script decides; without one the usual regions of each script do; else plain Chinese.
-        for (size_t i = 1; i < tags.size() && language == "zh"; ++i)
-            if (tags[i] == "hans" || tags[i] == "hant") language += "-" + tags[i];
-        for (size_t i = 1; i < tags.size() && language == "zh"; ++i) {
-            if (tags[i] == "cn" || tags[i] == "sg") language = "zh-hans";
-            else if (tags[i] == "tw" || tags[i] == "hk" || tags[i] == "mo") language = "zh-hant";
-        }
-    }
+    // Chinese in any script or region reads the Chinese column: a plain "zh" is what SDL and
+    // many devices report, and the English fallback served none of these players.
+    if (language == "zh") return "cn";
     struct Row {
         std::string_view language, code;
     };
     static constexpr Row kRows[] = {
-        {"ko", "ko"}, {"en", "en"}, {"zh-hans", "cn"}, {"zh-hant", "ar"}, {"fr", "fr"}, {"es", "es"}, {"pt", "pt"},
-        {"it", "it"}, {"ru", "ru"}, {"ja", "ja"},      {"vi", "vi"},      {"th", "th"}, {"de", "de"},
+        {"ko", "ko"}, {"en", "en"}, {"fr", "fr"}, {"es", "es"}, {"pt", "pt"}, {"it", "it"},
+        {"ru", "ru"}, {"ja", "ja"}, {"vi", "vi"}, {"th", "th"}, {"de", "de"},
     };
     for (const Row& r : kRows)
         if (r.language == language) return std::string(r.code);
@@ -331,6 +328,7 @@ void LanguageState::ReadLanguageSetting() {
     const bool stored = eng::Prefs::has(kPrefsKey);
     const std::string value = eng::Prefs::getString(kPrefsKey, "");
     g_languageseting = StoredLanguage(stored ? value : std::string(), device);
+    ApplyLanguageFont(g_languageseting);
     if (stored && value != "kr" && !IsLanguageCode(value))
         eng::logWarn("stored language \"%s\" is not a language code; using the device's (%s)", value.c_str(),
                      g_languageseting.c_str());

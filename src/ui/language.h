@@ -67,8 +67,8 @@ struct LanguageState {
 
     // --- language codes ---------------------------------------------------------------------------
     // Code for a device language ("ko", "en-US", "zh-Hant", "zh_CN" ...): the device table, in
-    // order; Chinese needs a script or region to choose between "cn" and "ar"; anything else,
-    // plain Chinese and the empty language included, is "en".
+    // order; Chinese in any script or region ("zh", "zh-TW", "zh_Hans") is "cn"; anything
+    // else, the empty language included, is "en".
     static std::string FindLanguage(const std::string& deviceLanguage);
     // The code a stored setting stands for: "kr" reads as "ko"; a value that is not one of the
     // known codes (a missing key, a damaged store) reads as the device language's code.
@@ -78,8 +78,9 @@ struct LanguageState {
 
     // --- packs --------------------------------------------------------------------------------------
     // Loads N, A and I. A pack that is missing or malformed (unreadable XML, wrong root, a row
-    // without its Korean key, an empty or unknown column, language_N without rows 0..164)
+    // without its Korean key or with an empty one, an unknown column, language_N without rows 0..164)
     // leaves every pack unloaded and returns false with a message naming the resource and the row.
+    // An empty translation cell is valid: the lookup returns the empty text.
     bool GetLangXml(std::string* error = nullptr);
 
     // A Korean text in the current language through pack N, A or I. The first row whose Korean

@@ -8,6 +8,7 @@
 #include "engine/ui.h"
 #include "platform/device.h"
 #include "ui/dataloading.h"
+#include "ui/language.h"
 
 namespace game {
 
@@ -18,7 +19,7 @@ void LoadingGame::load(const eng::Fields& f, eng::SceneLoadContext& ctx) {
 
 void LoadingGame::OnBegin() {
     // The device decides, not the player's language setting: the packs are not read yet.
-    ShowSplash(platform::Device::get().systemLanguage() == "ko");
+    ShowSplash(LanguageState::FindLanguage(platform::Device::get().systemLanguage()) == "ko");
     eng::Prefs::setString("NextScene", "QZ");
     eng::Prefs::setString("FirstScene", "Load");
     StartRoutine(SceneLoad());

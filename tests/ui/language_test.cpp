@@ -173,11 +173,14 @@ TEST_F(LangLookup, BeforeThePacksAreLoadedTextsStandForThemselves) {
 
 TEST(LangCodes, DeviceLanguageTable) {
     const std::pair<const char*, const char*> cases[] = {
-        {"ko", "ko"},      {"en", "en"},      {"zh-Hans", "cn"}, {"zh-Hant", "ar"}, {"fr", "fr"},  {"es", "es"},
-        {"pt", "pt"},      {"it", "it"},      {"ru", "ru"},      {"ja", "ja"},      {"vi", "vi"},  {"th", "th"},
-        {"de", "de"},      {"en-US", "en"},   {"pt_BR", "pt"},   {"KO", "ko"},      {"zh_CN", "cn"}, {"zh-SG", "cn"},
-        {"zh-TW", "ar"},   {"zh-HK", "ar"},   {"zh-Hant-CN", "ar"},  // the script outweighs the region
-        {"zh", "en"},      {"nl", "en"},      {"", "en"},        {"kr", "en"},      {"ko-", "ko"}, {"-", "en"},
+        {"ko", "ko"},      {"en", "en"},      {"fr", "fr"},      {"es", "es"},      {"pt", "pt"},  {"it", "it"},
+        {"ru", "ru"},      {"ja", "ja"},      {"vi", "vi"},      {"th", "th"},      {"de", "de"},  {"en-US", "en"},
+        {"pt_BR", "pt"},   {"KO", "ko"},      {"ko-kr", "ko"},   {"nl", "en"},      {"", "en"},    {"kr", "en"},
+        {"ko-", "ko"},     {"-", "en"},       {"ar", "en"},      {"zhx", "en"},     {"z", "en"},
+        // Chinese in every form SDL and the devices report: with or without script and region.
+        {"zh", "cn"},      {"ZH", "cn"},      {"zh-CN", "cn"},   {"zh_CN", "cn"},   {"zh-cn", "cn"}, {"zh-SG", "cn"},
+        {"zh_Hans", "cn"}, {"zh-Hans-CN", "cn"}, {"zh-TW", "cn"}, {"zh-HK", "cn"},  {"zh-Hant", "cn"},
+        {"zh-Hant-HK", "cn"}, {"zh_TW", "cn"}, {"zh-", "cn"},
     };
     for (auto& [device, code] : cases) EXPECT_EQ(LanguageState::FindLanguage(device), code) << device;
 }
@@ -185,7 +188,7 @@ TEST(LangCodes, DeviceLanguageTable) {
 TEST(LangCodes, StoredCodesOutsideTheKnownThirteenReadAsTheDeviceLanguage) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"kr", "ja", "ko"},       {"ko", "ja", "ko"},       {"ar", "en", "ar"},     {"de", "ko", "de"},
-        {"", "ja", "ja"},         {"xx", "zh-Hant", "ar"},  {"EN", "ko", "ko"},     {"en ", "fr", "fr"},
+        {"", "ja", "ja"},         {"xx", "zh-Hant", "cn"},  {"EN", "ko", "ko"},     {"en ", "fr", "fr"},
         {"language/wd", "", "en"}, {"../ko", "ru", "ru"},   {"ko\n", "vi", "vi"},   {"zh", "th", "th"},
     };
     for (auto& [stored, device, code] : cases)
@@ -260,7 +263,6 @@ TEST_F(LangPacks, AMalformedOrMissingPackFailsNamingTheResourceAndTheRow) {
         {"bad tag", rows({{7, "<wd><ko>행7</ko><en>Row 7</wd>"}}), goodA, goodI, {"xml/language_N line", "(row 7)"}},
         {"root", "<languages>" + wd("a", "b") + "</languages>", goodA, goodI, {"xml/language_N", "<languages>"}},
         {"no ko", rows({{12, "<wd><en>Row 12</en></wd>"}}), goodA, goodI, {"xml/language_N row 12 (line 15)", "<ko>"}},
-        {"empty en", rows({{3, "<wd><ko>행3</ko><en></en></wd>"}}), goodA, goodI, {"xml/language_N row 3", "<en> is empty"}},
         {"empty ko", rows({{4, "<wd><ko/><en>x</en></wd>"}}), goodA, goodI, {"xml/language_N row 4", "<ko> is empty"}},
         {"unknown column", rows({{5, "<wd><kr>행5</kr><ko>행5</ko></wd>"}}), goodA, goodI, {"xml/language_N row 5", "<kr>"}},
         {"twice", rows({{6, "<wd><ko>행6</ko><en>a</en><en>b</en></wd>"}}), goodA, goodI,
@@ -286,6 +288,30 @@ TEST_F(LangPacks, AMalformedOrMissingPackFailsNamingTheResourceAndTheRow) {
         EXPECT_TRUE(s.langNnodes.empty() && s.langAnodes.empty() && s.langInodes.empty()) << c.what;
         EXPECT_EQ(s.langt, "") << c.what;
     }
+}
+
+// An empty cell is an empty translation: start-up goes on, the lookup and the pass show it.
+TEST_F(LangPacks, AnEmptyTranslationCellIsAnEmptyText) {
+    writeAll(generalRows({{3, "<wd><ko>행3</ko><en></en></wd>"}, {5, "<wd><ko>행5</ko><en/></wd>"}}),
+             {"<wd><ko>영웅</ko><en></en></wd>"}, {"<wd><ko>총</ko><en/></wd>"});
+    Frames f;
+    LangHost* host = f.host();
+    eng::Text* label = f.text(nullptr, "label", "효과음");  // key 2 ... row 3 is the label "확인"
+    label->text = "L:3";
+    f.step();
+    host->g_languageseting = "en";
+    std::string error;
+    ASSERT_TRUE(host->GetLangXml(&error)) << error;
+    EXPECT_EQ(host->LanguageNRenew("행5"), "");
+    EXPECT_EQ(host->LanguageARenew("영웅"), "");
+    EXPECT_EQ(host->LanguageIRenew("총"), "");
+    EXPECT_EQ(host->LanguageNRenew("행4"), "Row 4");
+    int done = 0;
+    host->StartLanguageRenew(*host, {{}, [&] { ++done; }});
+    for (int k = 0; k < 3 && !done; ++k) f.step();
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(label->text, "");
+    EXPECT_EQ(host->langt, "");  // found, so not logged as missing
 }
 
 // --- scene texts ------------------------------------------------------------------------------------------
