@@ -1,0 +1,102 @@
+// Every label of the shipped scene, in every language its pack row carries, laid out at its
+// box with the font that language uses: no glyph is missing and nothing runs out of the box.
+// A column the packs do not carry yet is skipped; once it is there, it is checked.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "../scene/shipped_scene.h"
+#include "engine/font.h"
+#include "engine/ui_internal.h"
+#include "ui/language.h"
+#include "ui/language_fonts.h"
+
+namespace {
+
+// Size in canvas units, laid out as the canvas lays it out on a 1600 x 900 screen (the
+// reference view, scale 1): a parent without a RectTransform is a zero-size box.
+eng::Vec2 boxSize(const eng::Object& o) {
+    const auto* rt = o.get<eng::RectTransform>();
+    if (!rt) return {0, 0};
+    const eng::Object* parent = o.parent();
+    if (!parent || o.get<eng::Canvas>() && !parent->getInParent<eng::Canvas>()) return {1600, 900};
+    const eng::Vec2 p = boxSize(*parent);
+    return {rt->sizeDelta.x + (rt->anchorMax.x - rt->anchorMin.x) * p.x,
+            rt->sizeDelta.y + (rt->anchorMax.y - rt->anchorMin.y) * p.y};
+}
+
+void collectTexts(eng::Object& o, std::vector<eng::Text*>& out) {
+    for (auto& b : o.behaviours())
+        if (auto* t = dynamic_cast<eng::Text*>(b.get())) out.push_back(t);
+    for (size_t i = 0; i < o.childCount(); ++i) collectTexts(*o.child(i), out);
+}
+
+std::string codePoints(const std::vector<uint32_t>& cps) {
+    std::ostringstream s;
+    for (uint32_t c : cps) s << " U+" << std::hex << std::uppercase << c;
+    return s.str();
+}
+
+class TextFit : public ShippedQz {
+protected:
+    void SetUp() override {
+        ShippedQz::SetUp();
+        std::string error;
+        ASSERT_TRUE(packs.GetLangXml(&error)) << error;
+    }
+    void TearDown() override { game::ApplyLanguageFont("ko"); }
+    game::LanguageState packs;
+};
+
+TEST_F(TextFit, EveryLabelFitsItsBoxInEveryLanguage) {
+    std::vector<eng::Text*> texts;
+    for (auto& r : data_->roots) collectTexts(*r, texts);
+    ASSERT_GT(texts.size(), 100u);
+    int checked = 0;
+    for (std::string_view code : game::kLanguageCodes) {
+        game::ApplyLanguageFont(code);
+        for (eng::Text* t : texts) {
+            const int key = game::TextNumKey(t->text);
+            if (!key) continue;
+            const pugi::xml_node cell = packs.langNnodes.at(static_cast<size_t>(key)).child(std::string(code).c_str());
+            if (!cell) continue;  // not translated yet
+            const std::string shown = game::InnerText(cell);
+            const std::string where = t->object().path() + " [" + std::string(code) + "] \"" + shown + "\"";
+            const std::vector<uint32_t> missing = eng::Fonts::missingGlyphs(t->font, shown);
+            EXPECT_TRUE(missing.empty()) << where << ": no glyph for" << codePoints(missing);
+
+            const eng::Vec2 box = boxSize(t->object());
+            const eng::Rect rect{0, 0, box.x, box.y};
+            const eng::TextLayout& l = eng::Fonts::layout(shown, eng::ui_detail::textRequest(*t, 1, rect));
+            ASSERT_TRUE(l.ok) << where << ": font " << t->font << " missing";
+            ++checked;
+            // A pixel of slack for rounding; a text with no box of its own is not checked.
+            if (box.x <= 0 || box.y <= 0) continue;
+            EXPECT_LE(l.width, std::ceil(box.x) + 1) << where << ": " << l.width << " px wide in a box " << box.x;
+            EXPECT_LE(l.height, std::ceil(box.y) + 1)
+                << where << ": " << l.lines.size() << " lines, " << l.height << " px high in a box " << box.y
+                << " (font " << t->fontSize << (t->bestFit ? ", best fit" : "") << ")";
+        }
+    }
+    EXPECT_GT(checked, 200);  // Korean and English at least
+}
+
+// The same check on texts the code puts into labels: every pack row must be drawable in the
+// language of its column.
+TEST_F(TextFit, EveryPackTextHasItsGlyphs) {
+    for (std::string_view code : game::kLanguageCodes) {
+        game::ApplyLanguageFont(code);
+        for (const auto* rows : {&packs.langNnodes, &packs.langAnodes, &packs.langInodes}) {
+            for (const pugi::xml_node& row : *rows) {
+                const pugi::xml_node cell = row.child(std::string(code).c_str());
+                if (!cell) continue;
+                const std::string shown = game::InnerText(cell);
+                const std::vector<uint32_t> missing = eng::Fonts::missingGlyphs(game::LanguageState::kFont, shown);
+                EXPECT_TRUE(missing.empty()) << "[" << code << "] \"" << shown << "\": no glyph for" << codePoints(missing);
+            }
+        }
+    }
+}
+
+}  // namespace
