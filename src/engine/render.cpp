@@ -351,6 +351,14 @@ void drawImage(Painter& p, const Image& im, const Affine& m) {
     bool opaque = false;
     if (!im.sprite.empty()) {
         Sprite* sp = Sprites::get(im.sprite);
+        if (im.type == ImageType::Sliced && sp->valid() && sp->slice().any()) {
+            // Rasterised at the sprite's own size on this screen, so the borders keep theirs.
+            const Vec2 n = sp->size();
+            tex = sp->texture(p.sdl(), {n.x * columnLength(m, 0), n.y * columnLength(m, 1)});
+            if (!tex) c = {kMissing.r, kMissing.g, kMissing.b, c.a};
+            for (const SlicePiece& pc : slicePieces(sp->slice(), n, r)) p.quad(tex, m, pc.rect, {pc.u0, pc.v0, pc.u1, pc.v1}, c);
+            return;
+        }
         if (sp->valid() && im.preserveAspect) r = fitAspect(r, sp->size());
         tex = sp->texture(p.sdl(), {r.w * columnLength(m, 0), r.h * columnLength(m, 1)}, &opaque);
         if (!tex) c = {kMissing.r, kMissing.g, kMissing.b, c.a};

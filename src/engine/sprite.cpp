@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string_view>
 #include <unordered_map>
 
@@ -36,7 +38,7 @@ SDL_Surface* rasterise(const std::string& svg, int w, int h) {
 
 // SDL_image 2.6 leaks the parsed image of an SVG it finds no size for, so such files are
 // turned away here first (with a better message, too).
-bool plausibleSvg(const std::string& text, std::string& why) {
+bool plausibleSvg(const std::string& text, std::string& why, SpriteSlice& slice) {
     pugi::xml_document doc;
     const auto res = doc.load_buffer(text.data(), text.size());
     if (!res) {
@@ -57,6 +59,14 @@ bool plausibleSvg(const std::string& text, std::string& why) {
     if (!w && !h && !svg.attribute("viewBox") && !svg.first_child()) {
         why = "an empty SVG document";
         return false;
+    }
+    if (const auto b = svg.attribute("data-slice")) {
+        float v[4] = {};
+        if (std::sscanf(b.value(), "%f %f %f %f", &v[0], &v[1], &v[2], &v[3]) != 4 || *std::min_element(v, v + 4) < 0) {
+            logWarn("data-slice=\"%s\" is not four numbers of 0 or more (left bottom right top); drawn unsliced", b.value());
+        } else {
+            slice = {v[0], v[1], v[2], v[3], std::string_view(svg.attribute("data-slice-centre").value()) == "tile"};
+        }
     }
     return true;
 }
@@ -101,7 +111,7 @@ Sprite::Sprite(std::string path) : path_(std::move(path)) {
         file_ = c;
         if (endsWith(c, ".svg")) {
             std::string fault;
-            if (!plausibleSvg(bytes, fault)) {
+            if (!plausibleSvg(bytes, fault, slice_)) {
                 why = Resources::fileName(c) + ": " + fault;
                 break;
             }
@@ -259,6 +269,36 @@ void Sprite::dropTextures(SDL_Renderer* r) {
 }
 
 namespace {
+// Along one axis: the three bands (low border, middle, high border) as spans of the
+// destination and of the texture; the middle is cut into tiles of its natural length.
+struct Span {
+    float a, b;  // destination
+    float t0, t1;  // texture, 0..1 along the axis as the image lies (low end first)
+};
+
+std::vector<Span> bands(float lo, float hi, float natural, float from, float length, bool tile) {
+    std::vector<Span> out;
+    if (natural <= 0 || length <= 0) return out;
+    float k = 1;
+    if (lo + hi > length) k = length / (lo + hi);  // borders wider than the box shrink together
+    const float l = lo * k, h = hi * k;
+    const float middle = natural - lo - hi;
+    if (l > 0) out.push_back({from, from + l, 0, lo / natural});
+    const float m0 = from + l, m1 = from + length - h;
+    if (m1 > m0 && middle > 0) {
+        if (!tile || (m1 - m0) / middle > 256) {  // a hairline centre over a wide box: stretch it
+            out.push_back({m0, m1, lo / natural, (natural - hi) / natural});
+        } else {
+            for (float x = m0; x < m1 - 1e-3f; x += middle) {
+                const float e = std::min(x + middle, m1);
+                out.push_back({x, e, lo / natural, (lo + (e - x)) / natural});
+            }
+        }
+    }
+    if (h > 0) out.push_back({from + length - h, from + length, (natural - hi) / natural, 1});
+    return out;
+}
+
 std::unordered_map<std::string, std::unique_ptr<Sprite>>& cache() {
     static std::unordered_map<std::string, std::unique_ptr<Sprite>> c;
     return c;
@@ -277,6 +317,16 @@ void Sprites::dropTextures(SDL_Renderer* r) {
 }
 
 void Sprites::clear() { cache().clear(); }
+
+std::vector<SlicePiece> slicePieces(const SpriteSlice& sl, Vec2 natural, Rect dest) {
+    std::vector<SlicePiece> out;
+    const std::vector<Span> xs = bands(sl.left, sl.right, natural.x, dest.x, dest.w, sl.tile);
+    const std::vector<Span> ys = bands(sl.bottom, sl.top, natural.y, dest.y, dest.h, sl.tile);
+    for (const Span& y : ys)
+        for (const Span& x : xs)  // v runs down the image: the bottom band is its last rows
+            out.push_back({{x.a, y.a, x.b - x.a, y.b - y.a}, x.t0, 1 - y.t1, x.t1, 1 - y.t0});
+    return out;
+}
 
 std::vector<std::string> spriteSheet(const std::string& path) {
     std::vector<std::string> frames;

@@ -10,6 +10,11 @@
 // sort). spriteSheet() gives their sprite paths.
 //
 // Textures belong to one SDL_Renderer, so every texture is kept per renderer.
+//
+// A sprite drawn by a sliced Image keeps its borders at their own size and stretches or tiles
+// its centre. The SVG file says where the borders are, in its own pixels, on its root element:
+// data-slice="left bottom right top", and data-slice-centre="tile" to tile the centre and the
+// edges along their length (the default stretches them).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +27,23 @@ struct SDL_Texture;
 struct SDL_Surface;
 
 namespace eng {
+
+struct SpriteSlice {
+    float left = 0, bottom = 0, right = 0, top = 0;  // sprite pixels
+    bool tile = false;
+    bool any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
+};
+
+// One piece of a sliced image: where it goes (local units, one unit per sprite pixel, y up)
+// and the part of the texture it shows (u right, v down, 0..1).
+struct SlicePiece {
+    Rect rect;
+    float u0, v0, u1, v1;
+};
+
+// The pieces that cover `dest` with a sprite of natural size `natural`: corners unscaled,
+// edges and centre stretched or tiled. Borders wider than the rectangle shrink in proportion.
+std::vector<SlicePiece> slicePieces(const SpriteSlice& slice, Vec2 natural, Rect dest);
 
 class Sprite {
 public:
@@ -36,6 +58,8 @@ public:
     bool isVector() const { return !svg_.empty(); }
     // Natural size in pixels (an SVG's document size).
     Vec2 size() const { return size_; }
+    // Borders for sliced drawing; none unless the file gives them.
+    const SpriteSlice& slice() const { return slice_; }
     // A texture to draw at about `drawnPixels` on renderer `r`; nullptr when not valid.
     // `opaque`, when given, tells whether every pixel of that texture is fully opaque (such a
     // texture is copied without blending when it is drawn untinted and unfaded).
@@ -66,6 +90,7 @@ private:
     SDL_Surface* png_ = nullptr;
     bool valid_ = false;
     Vec2 size_{};
+    SpriteSlice slice_;
     std::vector<Tex> textures_;
     int rasters_ = 0;
     uint64_t uses_ = 0;

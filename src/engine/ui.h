@@ -104,8 +104,9 @@ public:
     bool preserveAspect = false;
     void setSprite(const std::string& path) { sprite = path; }
     // Scene attributes: sprite, color, type (simple|sliced|filled), fill (horizontal|vertical|
-    // radial), origin (number as above), amount, aspect, raycast. Sliced draws as simple;
-    // radial fills run clockwise.
+    // radial), origin (number as above), amount, aspect, raycast. Sliced keeps the sprite's
+    // borders at their size and stretches or tiles the rest (see sprite.h); a sprite without
+    // borders draws as simple. Radial fills run clockwise.
     void load(const Fields& f, SceneLoadContext& ctx) override;
 };
 

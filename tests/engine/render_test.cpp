@@ -226,6 +226,52 @@ TEST_F(RenderTest, FilledSpriteShowsThePartOfTheImageItCovers) {
     EXPECT_TRUE(near(whole.at(295, 150), kBlue));
 }
 
+// A 24 x 24 frame: red borders 8 pixels wide round a centre whose left half is green and
+// right half blue.
+TEST_F(RenderTest, SlicedSpriteKeepsItsBordersAndStretchesOrTilesItsCentre) {
+    auto frame = [&](const std::string& path, const char* centre) {
+        writeData(path, std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24" )") +
+                            R"(data-slice="8 8 8 8" data-slice-centre=")" + centre + R"(">)" +
+                            R"(<rect width="24" height="24" fill="#ff0000"/><rect x="8" y="8" width="4" height="8" fill="#00ff00"/>)"
+                            R"(<rect x="12" y="8" width="4" height="8" fill="#0000ff"/></svg>)");
+    };
+    frame("img/stretch.svg", "stretch");
+    frame("img/tile.svg", "tile");
+    auto is = [](Rgb c, Rgb want) { return std::abs(c.r - want.r) < 60 && std::abs(c.g - want.g) < 60 && std::abs(c.b - want.b) < 60; };
+    Object* c = canvas();
+    Image* im = fill(box(c, "panel", {100, 100, 160, 80}), {1, 1, 1, 1});
+    im->type = ImageType::Sliced;
+    struct Probe {
+        int x, y;
+        Rgb want;
+    };
+    // Borders 8 pixels wide on every side, whatever the panel's size.
+    const std::vector<Probe> borders = {{100, 140, kRed}, {107, 140, kRed}, {252, 140, kRed}, {259, 140, kRed},
+                                        {180, 100, kRed}, {180, 107, kRed}, {180, 172, kRed}, {180, 179, kRed}};
+    const struct {
+        const char* sprite;
+        std::vector<Probe> centre;
+    } cases[] = {
+        {"img/stretch", {{112, 140, kGreen}, {170, 140, kGreen}, {190, 140, kBlue}, {248, 140, kBlue}, {112, 110, kGreen}}},
+        {"img/tile", {{109, 140, kGreen}, {113, 140, kBlue}, {117, 140, kGreen}, {121, 140, kBlue}, {245, 140, kGreen}, {249, 140, kBlue}}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.sprite);
+        im->sprite = k.sprite;
+        Shot s(shoot());
+        ASSERT_TRUE(s.ok());
+        for (const Probe& p : borders) EXPECT_TRUE(is(s.at(p.x, p.y), p.want)) << "border at " << p.x << "," << p.y;
+        for (const Probe& p : k.centre) EXPECT_TRUE(is(s.at(p.x, p.y), p.want)) << "centre at " << p.x << "," << p.y;
+        EXPECT_TRUE(is(s.at(99, 140), kBlack));
+        EXPECT_TRUE(is(s.at(260, 140), kBlack));
+    }
+    // A simple image of the same sprite scales its borders with the panel.
+    im->type = ImageType::Simple;
+    im->sprite = "img/stretch";
+    Shot simple(shoot());
+    EXPECT_TRUE(is(simple.at(120, 140), kRed));
+}
+
 TEST_F(RenderTest, TintAndAlphaBlendOverWhatIsBelow) {
     Object* c = canvas();
     fill(box(c, "under", {0, 0, 200, 200}), {0, 0, 1, 1});
