@@ -31,6 +31,9 @@ struct State {
     SDL_Surface* shotSurface = nullptr;
     SDL_Renderer* shotRenderer = nullptr;
     bool img = false;
+    int drawWidth = 0;  // 0: the window's
+    bool smooth = true;
+    SDL_Texture* target = nullptr;  // the smaller picture, before it is scaled to the window
 };
 State g;
 
@@ -96,12 +99,34 @@ void dropLayer() {
 void dropRenderer(SDL_Renderer*& r) {
     if (!r) return;
     if (g_layer.renderer == r) dropLayer();
+    if (r == g.renderer && g.target) {
+        SDL_DestroyTexture(g.target);
+        g.target = nullptr;
+    }
     // Our caches first: SDL frees a renderer's textures with it.
     Sprites::dropTextures(r);
     Fonts::dropTextures(r);
     SDL_DestroyRenderer(r);
     r = nullptr;
 }
+
+void dropTarget() {
+    if (g.target) SDL_DestroyTexture(g.target);
+    g.target = nullptr;
+}
+
+// Half to even, in integers: the drawing height of a window w x h drawn W wide.
+int drawingHeight(int64_t W, int64_t w, int64_t h) {
+    const int64_t num = W * h;
+    int64_t q = num / w;
+    const int64_t twice = 2 * (num % w);
+    if (twice > w || (twice == w && q % 2 != 0)) ++q;
+    return static_cast<int>(std::max<int64_t>(q, 1));
+}
+
+// Draws the scene where present() and screenshots take it from: straight into the window's
+// renderer, or into the smaller target then scaled up over the whole window.
+void drawToWindow(const Scene& scene);
 
 void dropShotTarget() {
     dropRenderer(g.shotRenderer);
@@ -681,6 +706,7 @@ bool Renderer::init(const Config& cfg, std::string* error) {
 void Renderer::shutdown() {
     if (!g.inited) return;
     dropShotTarget();
+    dropTarget();
     Sprites::clear();
     Fonts::clear();
     dropRenderer(g.renderer);
@@ -694,6 +720,19 @@ void Renderer::shutdown() {
 bool Renderer::headless() { return !g.window; }
 
 Vec2 Renderer::screenSize() {
+    const Vec2 win = windowSize();
+    const int w = static_cast<int>(win.x), h = static_cast<int>(win.y);
+    if (g.drawWidth <= 0 || w <= 0 || h <= 0 || g.drawWidth >= w) return win;
+    return {static_cast<float>(g.drawWidth), static_cast<float>(drawingHeight(g.drawWidth, w, h))};
+}
+
+void Renderer::setDrawingWidth(int width, bool smooth) {
+    if (width != g.drawWidth || smooth != g.smooth) dropTarget();
+    g.drawWidth = std::max(width, 0);
+    g.smooth = smooth;
+}
+
+Vec2 Renderer::windowSize() {
     if (g.renderer) {
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(g.renderer, &w, &h) == 0 && w > 0 && h > 0)
@@ -712,7 +751,7 @@ float Renderer::pixelScale() {
     int ww = 0, wh = 0, ow = 0, oh = 0;
     SDL_GetWindowSize(g.window, &ww, &wh);
     if (ww <= 0 || SDL_GetRendererOutputSize(g.renderer, &ow, &oh) != 0 || ow <= 0) return 1;
-    return static_cast<float>(ow) / static_cast<float>(ww);
+    return screenSize().x / static_cast<float>(ww);
 }
 
 void Renderer::setVSync(bool on) {
@@ -720,10 +759,36 @@ void Renderer::setVSync(bool on) {
         logWarn("vertical sync could not be turned %s: %s", on ? "on" : "off", SDL_GetError());
 }
 
+namespace {
+void drawToWindow(const Scene& scene) {
+    const Vec2 win = Renderer::windowSize(), s = Renderer::screenSize();
+    const int sw = static_cast<int>(s.x), sh = static_cast<int>(s.y);
+    if (s.x != win.x || s.y != win.y) {
+        int tw = 0, th = 0;
+        if (g.target && (SDL_QueryTexture(g.target, nullptr, nullptr, &tw, &th) != 0 || tw != sw || th != sh)) dropTarget();
+        if (!g.target) {
+            g.target = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sw, sh);
+            if (g.target) SDL_SetTextureScaleMode(g.target, g.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        }
+        if (g.target && SDL_SetRenderTarget(g.renderer, g.target) == 0) {
+            drawScene(g.renderer, sw, sh, scene);
+            SDL_SetRenderTarget(g.renderer, nullptr);
+            SDL_RenderSetClipRect(g.renderer, nullptr);
+            SDL_RenderCopy(g.renderer, g.target, nullptr, nullptr);
+            return;
+        }
+        // No drawing into textures here: the window's own size from the next frame on.
+        logWarn("drawing %dx%d and scaling up is not possible (%s); drawing at the window's size", sw, sh, SDL_GetError());
+        dropTarget();
+        g.drawWidth = 0;
+    }
+    drawScene(g.renderer, static_cast<int>(win.x), static_cast<int>(win.y), scene);
+}
+}  // namespace
+
 void Renderer::present(Scene& scene) {
     if (!g.renderer) return;
-    const Vec2 s = screenSize();
-    drawScene(g.renderer, static_cast<int>(s.x), static_cast<int>(s.y), scene);
+    drawToWindow(scene);
     SDL_RenderPresent(g.renderer);
 }
 
@@ -754,12 +819,13 @@ bool Renderer::screenshot(Scene& scene, const std::string& pngPath, std::string*
         if (error) *error = pngPath + ": no screenshot, the renderer is not started";
         return false;
     }
+    const Vec2 size = screenSize(), win = windowSize();
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    const int ww = static_cast<int>(win.x), wh = static_cast<int>(win.y);
     SDL_Surface* out = nullptr;
     if (g.renderer) {
-        const Vec2 size = screenSize();
-        const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
-        drawScene(g.renderer, w, h, scene);
-        out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        drawToWindow(scene);
+        out = SDL_CreateRGBSurfaceWithFormat(0, ww, wh, 32, SDL_PIXELFORMAT_ARGB8888);
         if (out && SDL_RenderReadPixels(g.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) != 0) {
             SDL_FreeSurface(out);
             out = nullptr;
@@ -774,6 +840,17 @@ bool Renderer::screenshot(Scene& scene, const std::string& pngPath, std::string*
         if (!out) {
             if (error) *error = pngPath + ": " + why;
             return false;
+        }
+        if (w != ww || h != wh) {  // the picture as the window would show it
+            SDL_Surface* up = SDL_CreateRGBSurfaceWithFormat(0, ww, wh, 32, SDL_PIXELFORMAT_ARGB8888);
+            const bool scaled = up && (g.smooth ? SDL_SoftStretchLinear(out, nullptr, up, nullptr)
+                                                : SDL_SoftStretch(out, nullptr, up, nullptr)) == 0;
+            if (!scaled) {
+                if (up) SDL_FreeSurface(up);
+                if (error) *error = pngPath + ": the picture could not be scaled to the window (" + SDL_GetError() + ")";
+                return false;
+            }
+            out = up;
         }
     }
     std::string why;

@@ -21,8 +21,14 @@ public:
     static bool init(const Config& cfg, std::string* error = nullptr);
     static void shutdown();
     static bool headless();
-    static Vec2 screenSize();        // output pixels
-    static float pixelScale();        // output pixels per window point (high-DPI)
+    // Pixels the scene is drawn in: the window's, or fewer when a drawing width is set.
+    static Vec2 screenSize();
+    static Vec2 windowSize();         // output pixels of the window (or the headless size)
+    static float pixelScale();        // drawing pixels per window point (high-DPI, drawing width)
+    // Draws the scene at this width (the height keeps the window's shape) and scales the
+    // picture up to the window, which keeps its size; 0, or a width not below the window's,
+    // draws at the window's own size. Smooth picks linear over nearest scaling for the step up.
+    static void setDrawingWidth(int width, bool smooth = true);
     static void setVSync(bool on);
     // Draws the scene and presents it (window); headless does nothing here.
     static void present(Scene& scene);

@@ -22,6 +22,13 @@ constexpr float kRasterTolerance = 1.1f;
 // One sprite drawn at several sizes in the same frame (the soft circle under shadows, auras
 // and ranges comes in half a dozen) must not evict a raster it needs again in that frame.
 constexpr size_t kRastersPerRenderer = 8;
+constexpr int kMaxHalvings = 4;
+
+struct Quality {
+    bool smooth = true;
+    int halvings = 0;
+};
+Quality g_quality;
 
 bool endsWith(const std::string& s, const char* tail) {
     const size_t n = std::char_traits<char>::length(tail);
@@ -159,7 +166,7 @@ SDL_Texture* Sprite::upload(SDL_Renderer* r, SDL_Surface* s) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(t, g_quality.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     return t;
 }
 
@@ -182,6 +189,7 @@ SDL_Texture* Sprite::texture(SDL_Renderer* r, Vec2 drawn, bool* opaque) {
     // Vector: one uniform scale that covers the drawn size in both directions.
     float k = std::max(std::fabs(drawn.x) / size_.x, std::fabs(drawn.y) / size_.y);
     k = std::min(k, kMaxRasterSide / std::max(size_.x, size_.y));
+    k = std::ldexp(k, -g_quality.halvings);
     if (!(k > 0)) k = 1.0f / std::max(size_.x, size_.y);
     const int w = std::max(1, static_cast<int>(std::ceil(size_.x * k - 0.01f)));
     const int h = std::max(1, static_cast<int>(std::ceil(size_.y * k - 0.01f)));
@@ -249,7 +257,7 @@ SDL_Texture* Sprite::tinted(SDL_Renderer* r, SDL_Texture* base, uint32_t rgba) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(out, SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(out, g_quality.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     constexpr size_t kTintsPerTexture = 8;  // a sprite comes in a few colours, not many
     if (t->tints.size() >= kTintsPerTexture) {
         SDL_DestroyTexture(t->tints.front().second);
@@ -257,6 +265,11 @@ SDL_Texture* Sprite::tinted(SDL_Renderer* r, SDL_Texture* base, uint32_t rgba) {
     }
     t->tints.emplace_back(rgba, out);
     return out;
+}
+
+void Sprite::dropAllTextures() {
+    for (auto& t : textures_) destroy(t);
+    textures_.clear();
 }
 
 void Sprite::dropTextures(SDL_Renderer* r) {
@@ -317,6 +330,13 @@ void Sprites::dropTextures(SDL_Renderer* r) {
 }
 
 void Sprites::clear() { cache().clear(); }
+
+void Sprites::setQuality(bool smooth, int rasterHalvings) {
+    const Quality q{smooth, std::clamp(rasterHalvings, 0, kMaxHalvings)};
+    if (q.smooth == g_quality.smooth && q.halvings == g_quality.halvings) return;
+    g_quality = q;
+    for (auto& [_, s] : cache()) s->dropAllTextures();
+}
 
 std::vector<SlicePiece> slicePieces(const SpriteSlice& sl, Vec2 natural, Rect dest) {
     std::vector<SlicePiece> out;

@@ -70,6 +70,7 @@ public:
     // rotated copy.
     SDL_Texture* tinted(SDL_Renderer* r, SDL_Texture* base, uint32_t rgba);
     void dropTextures(SDL_Renderer* r);
+    void dropAllTextures();
     // How many SVG rasterisations happened so far (tests watch the re-rasterise rule).
     int rasterCount() const { return rasters_; }
 
@@ -102,6 +103,9 @@ public:
     static Sprite* get(const std::string& path);
     // Before a renderer is destroyed.
     static void dropTextures(SDL_Renderer* r);
+    // Texture filtering (linear, else nearest) and how many times an SVG's raster is halved
+    // below the size it is drawn at (0 to 4; the lower graphics qualities). Drops the textures.
+    static void setQuality(bool smooth, int rasterHalvings);
     // Forgets every sprite (a missing one is logged again when next asked for).
     static void clear();
 };

@@ -6,6 +6,7 @@
 #include "engine/object.h"
 #include "engine/prefs.h"
 #include "engine/render.h"
+#include "engine/sprite.h"
 #include "engine/ui.h"
 
 namespace game {
@@ -94,9 +95,15 @@ void Settings::SetGrapQual(int set) {
         width = row.width;
     }
 
-    const eng::Vec2 screen = eng::Renderer::screenSize();
+    // The window's own size: the drawing size is what the last quality made of it.
+    const eng::Vec2 screen = eng::Renderer::windowSize();
     const int64_t w = std::lround(screen.x), h = std::lround(screen.y);
     resolution = {width, scaledHeight(width, w, h), true};
+    // Our renderer's form of the row: the scene is drawn this wide and scaled up to the window;
+    // without anti-aliasing textures are sampled nearest; each mipmap level dropped halves the
+    // sprites' raster.
+    eng::Renderer::setDrawingWidth(width, antiAliasing > 0);
+    eng::Sprites::setQuality(antiAliasing > 0, textureLimit);
 
     if (eng::Camera* cam = eng::Camera::main()) cam->orthographicSize = kCameraSize;
 

@@ -16,8 +16,8 @@ class Object;
 
 namespace game {
 
-// The resolution the game asked the display for. On desktop the window keeps its size and
-// the canvases scale to it, so this is a record of the request, not an order.
+// The resolution the game asked the display for. The window keeps its size: the scene is
+// drawn this wide (never wider than the window) and scaled up to it.
 struct DisplayRequest {
     int width = 0;
     int height = 0;
@@ -39,8 +39,9 @@ struct Settings {
     int g_grapqul = 0;  // graphics quality: 1 low, 2 middle, 3 high (stored default 2)
     Mixer mixer;        // exposes "배경음" and "환경음"
 
-    // The quality row last applied. Our renderer has neither multisampling nor mipmaps, so
-    // these two only keep what the quality chose.
+    // The quality row last applied. Our renderer has neither multisampling nor mipmaps: with
+    // no anti-aliasing textures are sampled nearest, and each mipmap level dropped halves the
+    // raster of the sprites.
     int antiAliasing = 0;  // samples
     int textureLimit = 0;  // mipmap levels dropped
     DisplayRequest resolution;

@@ -44,6 +44,7 @@ public:
     Shot(const Shot&) = delete;
     Shot& operator=(const Shot&) = delete;
     bool ok() const { return s_ != nullptr; }
+    Vec2 size() const { return {static_cast<float>(s_->w), static_cast<float>(s_->h)}; }
     Rgb at(int x, int y) const {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s_->pixels) + (s_->h - 1 - y) * s_->pitch);
         const Uint32 p = row[x];
@@ -270,6 +271,30 @@ TEST_F(RenderTest, SlicedSpriteKeepsItsBordersAndStretchesOrTilesItsCentre) {
     im->sprite = "img/stretch";
     Shot simple(shoot());
     EXPECT_TRUE(is(simple.at(120, 140), kRed));
+}
+
+// A drawing width below the window's: the scene is laid out and drawn in fewer pixels and the
+// picture scaled up over the whole window, which keeps its size.
+TEST_F(RenderTest, ASmallerDrawingWidthIsScaledUpToTheWindow) {
+    Renderer::setDrawingWidth(kW / 2);
+    EXPECT_EQ(Renderer::screenSize(), (Vec2{kW / 2, kH / 2}));
+    EXPECT_EQ(Renderer::windowSize(), (Vec2{kW, kH}));
+    Object* c = canvas();
+    c->get<Canvas>()->referenceSize = {kW / 2, kH / 2};
+    fill(box(c, "left half", {0, 0, kW / 4, kH / 2}), {1, 0, 0, 1});
+    Shot s(shoot());
+    Renderer::setDrawingWidth(0);
+    ASSERT_TRUE(s.ok());
+    ASSERT_EQ(s.size(), (Vec2{kW, kH}));
+    EXPECT_TRUE(near(s.at(10, 10), kRed));
+    EXPECT_TRUE(near(s.at(kW / 2 - 10, kH - 10), kRed));
+    EXPECT_TRUE(near(s.at(kW / 2 + 10, kH / 2), kBlack));
+    EXPECT_TRUE(near(s.at(kW - 10, 10), kBlack));
+    EXPECT_EQ(Renderer::screenSize(), (Vec2{kW, kH}));
+    // A width at or above the window's draws at the window's own size.
+    Renderer::setDrawingWidth(kW * 2);
+    EXPECT_EQ(Renderer::screenSize(), (Vec2{kW, kH}));
+    Renderer::setDrawingWidth(0);
 }
 
 TEST_F(RenderTest, TintAndAlphaBlendOverWhatIsBelow) {

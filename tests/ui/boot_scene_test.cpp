@@ -11,6 +11,7 @@
 #include "core/game_components.h"
 #include "core/game_fixture.h"
 #include "engine/engine.h"
+#include "engine/render.h"
 #include "engine/input.h"
 #include "engine/prefs.h"
 #include "engine/scene_file.h"
@@ -133,6 +134,7 @@ TEST_F(Headless, BootGaugeShowsTheLoadsProgress) {
 
 // The battle field of the main scene: the camera rests so that world = screen pixels.
 TEST_F(Headless, PointerInsideTheBattleField) {
+    eng::Prefs::setInt("g_grapqul", 3);  // high quality draws the 1600 x 900 screen at its own size
     ASSERT_TRUE(eng::Engine::scenes().load("QZ"));
     frame();
     CoreSystem* cs = CoreSystem::SharedSystem();
@@ -177,11 +179,13 @@ TEST_F(Headless, TouchReachesTheNameTableThroughThePointerRoad) {
         frame();
         perFrame.push_back(std::exchange(menu->hits, {}));
     };
-    eng::Input::injectPress({800, 450});
+    // The screen's centre, in the pixels the quality draws.
+    const eng::Vec2 centre = eng::Renderer::screenSize() * 0.5f;
+    eng::Input::injectPress(centre);
     run();
     run();
     run();
-    eng::Input::injectRelease({800, 450});
+    eng::Input::injectRelease(centre);
     run();
     run();
     EXPECT_EQ(perFrame, (std::vector<std::vector<std::string>>{{}, {"d:스킬사용1"}, {}, {}, {"u:스킬사용1"}}));

@@ -193,8 +193,10 @@ TEST_F(Settings, QualityAsksForItsWidthAndScalesTheInterfaceByTheScreenShape) {
         EXPECT_EQ(cs.textureLimit, c.textureLimit);
         EXPECT_EQ(camera->orthographicSize, 450);
         for (const auto& name : kScalers) EXPECT_EQ(scalerMatch(name), c.match) << name;
-        // The request is only recorded: the output keeps its size on desktop.
-        EXPECT_EQ(eng::Renderer::screenSize(), (eng::Vec2{float(c.w), float(c.h)}));
+        // The window keeps its size; the scene is drawn at the width asked for, never wider.
+        EXPECT_EQ(eng::Renderer::windowSize(), (eng::Vec2{float(c.w), float(c.h)}));
+        const eng::Vec2 drawn = c.width < c.w ? eng::Vec2{float(c.width), float(c.height)} : eng::Vec2{float(c.w), float(c.h)};
+        EXPECT_EQ(eng::Renderer::screenSize(), drawn);
     }
 }
 

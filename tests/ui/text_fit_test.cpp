@@ -6,6 +6,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "../scene/scene_boxes.h"
 #include "../scene/shipped_scene.h"
 #include "engine/font.h"
 #include "engine/ui_internal.h"
@@ -13,18 +14,6 @@
 #include "ui/language_fonts.h"
 
 namespace {
-
-// Size in canvas units, laid out as the canvas lays it out on a 1600 x 900 screen (the
-// reference view, scale 1): a parent without a RectTransform is a zero-size box.
-eng::Vec2 boxSize(const eng::Object& o) {
-    const auto* rt = o.get<eng::RectTransform>();
-    if (!rt) return {0, 0};
-    const eng::Object* parent = o.parent();
-    if (!parent || o.get<eng::Canvas>() && !parent->getInParent<eng::Canvas>()) return {1600, 900};
-    const eng::Vec2 p = boxSize(*parent);
-    return {rt->sizeDelta.x + (rt->anchorMax.x - rt->anchorMin.x) * p.x,
-            rt->sizeDelta.y + (rt->anchorMax.y - rt->anchorMin.y) * p.y};
-}
 
 void collectTexts(eng::Object& o, std::vector<eng::Text*>& out) {
     for (auto& b : o.behaviours())
@@ -66,7 +55,8 @@ TEST_F(TextFit, EveryLabelFitsItsBoxInEveryLanguage) {
             const std::vector<uint32_t> missing = eng::Fonts::missingGlyphs(t->font, shown);
             EXPECT_TRUE(missing.empty()) << where << ": no glyph for" << codePoints(missing);
 
-            const eng::Vec2 box = boxSize(t->object());
+            const eng::Rect r = scenebox::screenRect(t->object());
+            const eng::Vec2 box{r.w, r.h};
             const eng::Rect rect{0, 0, box.x, box.y};
             const eng::TextLayout& l = eng::Fonts::layout(shown, eng::ui_detail::textRequest(*t, 1, rect));
             ASSERT_TRUE(l.ok) << where << ": font " << t->font << " missing";

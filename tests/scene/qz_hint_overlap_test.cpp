@@ -1,0 +1,31 @@
+// The tutorial's hints on the main menu leave the settings window's language buttons free:
+// a player can change language at any step of the tutorial.
+#include "scene_boxes.h"
+#include "shipped_scene.h"
+
+namespace {
+
+using QzHints = ShippedQz;
+
+TEST_F(QzHints, MenuHintsLeaveTheLanguageButtonsFree) {
+    const char* const hints[] = {"T1 / BT1-1", "T1 / BT1", "T9 / BT9-1", "T9 / BT9", "T12 / BT12"};
+    std::vector<eng::Object*> buttons;
+    eng::Object* window = find("전체오브젝트 / 메뉴모음 / 메인설정창 / 언어창");
+    ASSERT_NE(window, nullptr);
+    for (size_t i = 0; i < window->childCount(); ++i)
+        if (window->child(i)->name().rfind("MBT", 0) == 0) buttons.push_back(window->child(i));
+    ASSERT_GE(buttons.size(), 11u);  // one per language the window offers
+    buttons.push_back(find("전체오브젝트 / 메뉴모음 / 메인설정창 / MBT언어선택"));
+    buttons.push_back(find("전체오브젝트 / 메뉴모음 / 메인메뉴 / 메인설정버튼"));
+    for (const char* h : hints) {
+        eng::Object* hint = find(std::string("전체오브젝트 / 최상위 / 튜토리얼 / ") + h);
+        ASSERT_NE(hint, nullptr) << h;
+        const eng::Rect hr = scenebox::screenRect(*hint);
+        for (eng::Object* b : buttons) {
+            ASSERT_NE(b, nullptr);
+            EXPECT_FALSE(scenebox::overlap(hr, scenebox::screenRect(*b))) << h << " covers " << b->path();
+        }
+    }
+}
+
+}  // namespace
