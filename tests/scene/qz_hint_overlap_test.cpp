@@ -1,5 +1,8 @@
 // The tutorial's hints on the main menu leave the settings window's language buttons free:
 // a player can change language at any step of the tutorial.
+#include <algorithm>
+#include <cmath>
+
 #include "scene_boxes.h"
 #include "shipped_scene.h"
 
@@ -26,6 +29,37 @@ TEST_F(QzHints, MenuHintsLeaveTheLanguageButtonsFree) {
             EXPECT_FALSE(scenebox::overlap(hr, scenebox::screenRect(*b))) << h << " covers " << b->path();
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+float luminance(eng::Color c) {
+    auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+
+float contrast(eng::Color a, eng::Color b) {
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// Every popup's title stands on the popup frame itself (its other children are hidden while
+// one popup shows), so each title must read on the frame's colour.
+TEST_F(QzHints, PopupTitlesReadOnThePopupFrame) {
+    eng::Object* frame = find("전체오브젝트 / 최상위 / 팝업창 / 종류");
+    ASSERT_NE(frame, nullptr);
+    const eng::Color back = frame->get<eng::Image>()->color;
+    int titles = 0;
+    for (size_t i = 0; i < frame->childCount(); ++i) {
+        eng::Object* title = frame->child(i)->findChild("제목");
+        const eng::Text* t = title ? title->get<eng::Text>() : nullptr;
+        if (!t) continue;
+        ++titles;
+        EXPECT_GE(contrast(t->color, back), 4.5f) << frame->child(i)->name() << ": \"" << t->text << "\"";
+    }
+    EXPECT_GT(titles, 5);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ public:
     eng::ManualClock clock;
     game::CoreSystem* cs = nullptr;
     std::string error;  // why boot() failed
+    bool headless = true;  // false: a window (under SDL's dummy video driver) that every frame draws into
 
     explicit ShippedGame(const std::string& tag) {
         static int counter = 0;
@@ -48,7 +49,7 @@ public:
     bool boot() {
         platform::Device::install(std::make_unique<platform::FakeDevice>());
         eng::EngineConfig cfg;
-        cfg.headless = true;
+        cfg.headless = headless;
         cfg.userDir = user_;
         cfg.clock = &clock;
         if (!eng::Engine::init(cfg, &error)) return false;
