@@ -10,16 +10,15 @@ constexpr const char* kNanum = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf"
 constexpr const char* kCjk = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
 constexpr const char* kNoto = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
 constexpr const char* kThai = "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf";
-constexpr const char* kArabic = "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf";
 
 }  // namespace
 
 std::vector<eng::FontFace> LanguageFaces(std::string_view code) {
     const eng::FontFace nanum{kNanum}, cjk{kCjk}, noto{kNoto};
     if (code == "ko") return {nanum, noto, cjk};
-    if (code == "cn" || code == "ja") return {cjk, noto, nanum};
+    // "ar" is the packs' Traditional Chinese column.
+    if (code == "cn" || code == "ar" || code == "ja") return {cjk, noto, nanum};
     if (code == "th") return {{kThai, 0, "Thai", false}, noto, nanum};
-    if (code == "ar") return {{kArabic, 0, "Arab", true}, noto, nanum};
     return {noto, nanum, cjk};
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The faces the scene's font "Sorvel" stands for in each language: Korean in Nanum Gothic,
-// Chinese and Japanese in Droid Sans Fallback, Thai and Arabic in Noto Sans Thai and Noto Sans
-// Arabic shaped for their script (Arabic right to left), the other columns in Noto Sans. Each
+// Chinese (both columns) and Japanese in Droid Sans Fallback, Thai in Noto Sans Thai shaped for
+// its script, the other columns in Noto Sans. Each
 // chain goes on with the other faces, so digits, Latin names ("EMP", "MuL") and a Korean text
 // still waiting for its translation find their letters.
 #include <string_view>
