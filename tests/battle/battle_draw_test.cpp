@@ -78,6 +78,7 @@ TEST(BattleDraw, FastDrawingMatchesTheReferencePath) {
     gamesupport::ShippedGame g("battle-draw");
     ASSERT_TRUE(g.boot()) << g.error;
     game::CoreSystem* cs = g.cs;
+    cs->SetGrapQual(3);  // high quality: the 1600 x 900 screen drawn at its own size
 
     // The title's menus: fills, pictures and text, nothing turned: the very same pixels.
     {
