@@ -35,6 +35,7 @@ struct DrawnBattle {
             error = "the game did not boot: " + game.error;
             return false;
         }
+        eng::Renderer::setVSync(false);  // time the drawing, not the wait for the display
         game.cs->g_gamelevel = 0;
         if (!game.cs->GameStart()) {
             error = "stage 1 did not start";
