@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/settings.h"
 #include "../tests/support/shipped_game.h"
 #include "core/core_system.h"
 #include "engine/engine.h"
@@ -65,7 +66,7 @@ void BM_BattleFrameAtQuality(benchmark::State& state) {
         state.SkipWithError(battle->error.c_str());
         return;
     }
-    battle->game.cs->SetGrapQual(static_cast<int>(state.range(0)));
+    battle->game.cs->settings().SetGrapQual(static_cast<int>(state.range(0)));
     for (int i = 0; i < 30; ++i) battle->Frame();  // new rasters for the new size
     std::vector<double> samples;
     for (auto _ : state) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/settings.h"
 #include "core/core_system.h"
 #include "engine/engine.h"
 #include "engine/render.h"
@@ -78,7 +79,7 @@ TEST(BattleDraw, FastDrawingMatchesTheReferencePath) {
     gamesupport::ShippedGame g("battle-draw");
     ASSERT_TRUE(g.boot()) << g.error;
     game::CoreSystem* cs = g.cs;
-    cs->SetGrapQual(3);  // high quality: the 1600 x 900 screen drawn at its own size
+    cs->settings().SetGrapQual(3);  // high quality: the 1600 x 900 screen drawn at its own size
 
     // The title's menus: fills, pictures and text, nothing turned: the very same pixels.
     {
