@@ -302,9 +302,18 @@ std::string LanguageState::FindLanguage(const std::string& deviceLanguage) {
         else tags.back() += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     std::string language = tags[0];
-    // Chinese in any script or region reads the Chinese column: a plain "zh" is what SDL and
-    // many devices report, and the English fallback served none of these players.
-    if (language == "zh") return "cn";
+    // Chinese in any script or region reads a Chinese column: a plain "zh" is what SDL and many
+    // devices report, and the English fallback served none of these players. Traditional
+    // script, or a region that writes it, reads the Traditional column ("ar").
+    // A script named outright wins over the region.
+    if (language == "zh") {
+        bool traditional = false;
+        for (size_t i = 1; i < tags.size(); ++i) {
+            if (tags[i] == "hans") return "cn";
+            if (tags[i] == "hant" || tags[i] == "tw" || tags[i] == "hk" || tags[i] == "mo") traditional = true;
+        }
+        return traditional ? "ar" : "cn";
+    }
     struct Row {
         std::string_view language, code;
     };

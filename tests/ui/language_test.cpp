@@ -179,8 +179,8 @@ TEST(LangCodes, DeviceLanguageTable) {
         {"ko-", "ko"},     {"-", "en"},       {"ar", "en"},      {"zhx", "en"},     {"z", "en"},
         // Chinese in every form SDL and the devices report: with or without script and region.
         {"zh", "cn"},      {"ZH", "cn"},      {"zh-CN", "cn"},   {"zh_CN", "cn"},   {"zh-cn", "cn"}, {"zh-SG", "cn"},
-        {"zh_Hans", "cn"}, {"zh-Hans-CN", "cn"}, {"zh-TW", "cn"}, {"zh-HK", "cn"},  {"zh-Hant", "cn"},
-        {"zh-Hant-HK", "cn"}, {"zh_TW", "cn"}, {"zh-", "cn"},
+        {"zh_Hans", "cn"}, {"zh-Hans-CN", "cn"}, {"zh-TW", "ar"}, {"zh-HK", "ar"},  {"zh-Hant", "ar"}, {"zh-MO", "ar"},
+        {"zh-Hant-HK", "ar"}, {"zh_TW", "ar"}, {"zh-Hans-TW", "cn"}, {"zh-", "cn"},
     };
     for (auto& [device, code] : cases) EXPECT_EQ(LanguageState::FindLanguage(device), code) << device;
 }
@@ -188,7 +188,7 @@ TEST(LangCodes, DeviceLanguageTable) {
 TEST(LangCodes, StoredCodesOutsideTheKnownThirteenReadAsTheDeviceLanguage) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"kr", "ja", "ko"},       {"ko", "ja", "ko"},       {"ar", "en", "ar"},     {"de", "ko", "de"},
-        {"", "ja", "ja"},         {"xx", "zh-Hant", "cn"},  {"EN", "ko", "ko"},     {"en ", "fr", "fr"},
+        {"", "ja", "ja"},         {"xx", "zh-Hant", "ar"},  {"EN", "ko", "ko"},     {"en ", "fr", "fr"},
         {"language/wd", "", "en"}, {"../ko", "ru", "ru"},   {"ko\n", "vi", "vi"},   {"zh", "th", "th"},
     };
     for (auto& [stored, device, code] : cases)
