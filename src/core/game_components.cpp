@@ -12,9 +12,13 @@
 #include "ui/loading_game.h"
 #include "ui/menu_manager.h"
 #include "ui/particles_displayer.h"
+#include "units/buff_system.h"
 #include "units/explosion.h"
 #include "units/monster.h"
+#include "units/monster_missile.h"
+#include "units/monster_skill.h"
 #include "units/player_missile.h"
+#include "units/player_skill.h"
 #include "units/player_move.h"
 #include "units/spawn.h"
 
@@ -51,6 +55,12 @@ void registerComponents() {
     // tanks and base on the field (units/player_move.h)
     ComponentRegistry::add<PlayerMove>();
     ComponentRegistry::add<movecheck>();
+    // enemy attacks, buff areas and support skills
+    ComponentRegistry::add<MonsterMissile>();
+    ComponentRegistry::add<MonsterSkill>();
+    ComponentRegistry::add<BuffSystem>();
+    ComponentRegistry::add<PlayerSkill>();
+    ComponentRegistry::add<MonsterStatsInfo>();
 }
 
 }  // namespace game

@@ -12,9 +12,13 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/random.h"
+#include "engine/sprite.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "units/battle_links.h"
 #include "units/monster_data.h"
+#include "units/monster_missile.h"
+#include "units/monster_skill.h"
 
 namespace game {
 
@@ -139,7 +143,10 @@ void Monster::MonsterRes(const std::string& getname, float gethp, float getsize,
 
     SetActive(self.findChild("타겟팅"), false);
     CloseRange();
-    if (battle.targetting && *battle.targetting == &self) *battle.targetting = nullptr;
+    if (battle.targetting && *battle.targetting == &self) {
+        *battle.targetting = nullptr;
+        BattleLinks::CloseMonsterInfo();
+    }
 
     if (battle.enemygroup)
         if (eng::Object* group = battle.enemygroup->findChild(getname)) self.setParent(group);
@@ -254,8 +261,9 @@ void Monster::CheckTimer(const MonsterBattle& battle) {
         skilltime -= dt;
         if (skilltime <= 0 && stuntime <= 0) {
             stuntime = std::max(stuntime, 0.0f) + kSkillPause;
-            // Every use restarts the timer, an empty one included: a run-out timer would
-            // renew the pause each time it ends and hold the monster for good.
+            // A use restarts the timer, an empty one included (a run-out timer would renew the
+            // pause each time it ends and hold the monster for good); only a firing tower with
+            // nothing to fire at tries again after the pause.
             if (ActiveMonsterSkill()) skilltime = skillcooltime - kSkillPause;
         }
     }
@@ -318,11 +326,30 @@ void Monster::CheckTimer(const MonsterBattle& battle) {
 }
 
 bool Monster::ActiveMonsterSkill() {
-    // TODO(enemy skills): tower missiles and the healing area arrive with the enemy skill
-    // objects (skillon is set while one runs); until then every use is an empty one and its
-    // timer restarts. A tower without a tank in range will answer false, to try again after
-    // the pause.
-    return true;
+    skillon = true;
+    const eng::Vec3 here = object().position();
+    bool acted = true;
+    if (FiresMissiles(monstername)) {
+        acted = false;
+        for (int n = 1; n <= kBattleSlots; ++n) {
+            eng::Object* tank = BattleLinks::TankObject(n);
+            // Every tank object is aimed at, on the field or not: a missile at one that is not
+            // in play vanishes on its first step.
+            if (!tank || Distance(tank->position(), here) >= monsterrange) continue;
+            MonsterMissile* missile = BattleLinks::CheckEnemyMissile();
+            if (!missile) break;  // every tower missile is in flight: the rest wait for the next try
+            missile->RespMTMissile(tank, here.xy(), monstername);
+            acted = true;
+        }
+    } else if (monstername == "체력회복타워") {
+        if (MonsterSkill* area = BattleLinks::FindEmptyMS()) area->MonsterSkillResp(mskill::heal, here.xy());
+    }
+    skillon = false;
+    return acted;
+}
+
+bool Monster::FiresMissiles(const std::string& name) {
+    return name == "데미지타워" || name == "스턴타워" || name == "이속감소타워" || name == "공격력감소타워";
 }
 
 void Monster::CCset(float poewr, float time) {
@@ -389,7 +416,11 @@ void Monster::OpenRange() {
 void Monster::CloseRange() { SetActive(object().findChild("사거리"), false); }
 
 void Monster::Despawn(const MonsterBattle& battle) {
-    if (battle.targetting && *battle.targetting == &object()) *battle.targetting = nullptr;
+    // The info panel never stays open on an enemy that left.
+    if (battle.targetting && *battle.targetting == &object()) {
+        *battle.targetting = nullptr;
+        BattleLinks::CloseMonsterInfo();
+    }
     LeaveField();
 }
 
@@ -421,6 +452,18 @@ void MonsterStep(const std::vector<eng::Object*>& enemy, const MonsterBattle& ba
     for (eng::Object* o : enemy)
         if (o && o->activeInHierarchy())
             if (Monster* m = o->get<Monster>()) m->CheckTimer(battle);
+}
+
+void MonsterStatsInfo::IntSize() {
+    auto* sr = object().get<eng::SpriteRenderer>();
+    eng::Collider* c = object().get<eng::Collider>();
+    if (!sr) return;
+    if (sr->sprite.empty()) return;
+    const eng::Vec2 native = eng::Sprites::get(sr->sprite)->size();
+    sr->size = native;
+    if (!c) return;
+    const float lo = std::min(native.x, native.y), hi = std::max(native.x, native.y);
+    c->size = native.x >= native.y ? eng::Vec2{hi, lo} : eng::Vec2{lo, hi};
 }
 
 }  // namespace game

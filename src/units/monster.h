@@ -28,6 +28,7 @@ struct MonsterData;
 inline constexpr float kBuildingSize = 50;        // above this an enemy is a building
 inline constexpr float kDespawnDistance = 2500;   // from the player root
 inline constexpr float kSkillPause = 0.3f;        // the stop before each skill use
+inline constexpr int kBattleSlots = 5;            // tanks a tower can aim at
 
 // What an enemy reads of the battle. The battle director fills one and hands it to the
 // spawn set-up and to every frame step.
@@ -92,8 +93,9 @@ public:
     void IntSize();
     // Satellite and light children by type name.
     void MonsterImgSer(const std::string& getname);
-    // The skill of the type. Returns false when it found nothing to act on and should be
-    // tried again after the pause (a tower without a tank in range).
+    // The skill of the type: a firing tower launches a missile at each tank in its range, the
+    // heal tower opens a heal area. Returns false when it found nothing to act on and should be
+    // tried again after the pause (a firing tower without a tank in range, or no free missile).
     bool ActiveMonsterSkill();
 
     // --- status setters --------------------------------------------------------------------
@@ -139,6 +141,8 @@ public:
 
     // Skill ranges by type name; 0 for names without one.
     static float RangeOf(const std::string& name);
+    // The towers that fire missiles at the tanks in their range.
+    static bool FiresMissiles(const std::string& name);
     // Spawn HP: the stage's start HP, grown by wave for monsters, times the type's factor and
     // the difficulty, truncated.
     static float SpawnHp(float starthp, int diflevel, int round, float gethp, bool building);
@@ -155,6 +159,15 @@ private:
     // Missiles aimed at the enemy lose their target, and it goes back to the pool.
     void LeaveField();
     static eng::Routine KnockBackRoutine(Monster* self, float poewr, float time);
+};
+
+// MonsterStatsInfo: an inert scene component of enemy pictures. IntSize, which nothing calls,
+// gives the picture its native size and the capsule collider the same, lying when the picture
+// is at least as wide as high.
+class MonsterStatsInfo : public eng::Component<MonsterStatsInfo> {
+public:
+    static constexpr const char* kType = "MonsterStatsInfo";
+    void IntSize();
 };
 
 // The spawn entry point: takes the first free enemy of the pool, activates it and sets it up

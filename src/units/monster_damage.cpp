@@ -11,14 +11,16 @@
 #include "engine/random.h"
 #include "engine/ui.h"
 #include "ui/info_panels.h"
+#include "units/battle_links.h"
+#include "units/buff_system.h"
 #include "units/monster.h"
+#include "units/monster_skill.h"
 #include "units/player_missile.h"
 
 namespace game {
 
 namespace {
 
-constexpr int kShieldArea = 7;           // mskill.shield: the area a "쉴더" leaves behind
 constexpr float kKnockChance = 0.3f;     // of an electric hit (템명::전기)
 constexpr float kGhostTime = 10;         // seconds a "고스트" cannot be targeted
 constexpr float kMainTankOnBuilding = 1.5f;
@@ -47,26 +49,17 @@ void SetSize(eng::Object* o, eng::Vec2 size) {
     else if (auto* sr = o->get<eng::SpriteRenderer>()) sr->size = size;
 }
 
-// Starts a monster skill area at pos. The area's own behaviour (kind, animation, its end)
-// is not in the game yet: until it is, the area is taken from the pool and shown there.
-// Every area in play: this one is skipped.
-eng::Object* StartSkillArea(CoreSystem& cs, int /*kind*/, eng::Vec3 pos) {
-    const int i = cs.CheckEmptyMS();
-    if (i < 0) return nullptr;
-    eng::Object* area = cs.monsterskill[static_cast<size_t>(i)];
-    area->setActive(true);
-    area->setPosition(pos);
-    return area;
+// Starts a monster skill area at pos. Every area in play: this one is skipped.
+void StartSkillArea(int kind, eng::Vec3 pos) {
+    if (MonsterSkill* area = BattleLinks::FindEmptyMS()) area->MonsterSkillResp(kind, pos.xy());
 }
 
-// Leaves buff area `area` on the field at pos, of the given kind and free. The area's own
-// behaviour is not in the game yet: the pool entry keeps the kind until it is.
+// Leaves buff area `area` on the field at pos, of the given kind and free.
 void DropBuffArea(BuffData& area, eng::Vec3 pos, int type) {
     if (!area.bufobj) return;
     area.bufobj->setActive(true);
     area.bufobj->setPosition(pos);
-    area.buftype = type;
-    area.buftank = 0;
+    if (BuffSystem* b = area.bufobj->get<BuffSystem>()) b->SetBuff(type);
 }
 
 // The corpse where the enemy fell, sized to it. Every corpse in play: none is shown.
@@ -148,7 +141,7 @@ void Monster::Damaged(float getdamage) {
 
     const eng::Vec3 pos = self.position();
     if (cs) {
-        if (monstername == "쉴더") StartSkillArea(*cs, kShieldArea, pos);
+        if (monstername == "쉴더") StartSkillArea(mskill::shield, pos);
         else PlaceCorpse(*cs, *this, pos);
         if (IsBuilding()) {
             const int p = cs->CheckBuf();
@@ -170,7 +163,7 @@ void Monster::Damaged(float getdamage) {
 void Monster::MonsterHitKill() {
     if (!object().activeSelf()) return;
     if (monstername == "쉴더")
-        if (CoreSystem* cs = CoreSystem::SharedSystem()) StartSkillArea(*cs, kShieldArea, object().position());
+        StartSkillArea(mskill::shield, object().position());
     ActiveFalse();
 }
 

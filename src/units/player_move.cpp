@@ -165,7 +165,8 @@ void PlayerMove::TowerMissile(eng::Object& missile) {
     const int n = Slot();
     CoreSystem* cs = CoreSystem::SharedSystem();
     PlonData* tank = cs && n > 0 ? SlotTank(*cs, n) : nullptr;
-    if (tank) {
+    // A tank already down (or off the field) takes nothing more: the missile just goes.
+    if (tank && cs->ingamelevel[static_cast<size_t>(n)] >= 1 && tank->plonhp > 0) {
         const size_t i = static_cast<size_t>(n - 1);
         const float keep = 1 - tank->assist6;  // what the resistance lets through
         const std::string& tower = aim->monname;

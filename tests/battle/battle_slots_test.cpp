@@ -3,6 +3,8 @@
 #include "battle_fixture.h"
 #include "battle/path_finding.h"
 #include "engine/time.h"
+#include "engine/ui.h"
+#include "units/player_move.h"
 
 namespace {
 
@@ -58,6 +60,29 @@ TEST_F(BattleSlots, PaidEarlyReturnCostsTheSecondsLeftAndEndsTheCountdown) {
     EXPECT_EQ(cs->ingamerestime[2], 0) << "paid for: no countdown left to charge for";
     EXPECT_EQ(cs->camera_s->position(), (eng::Vec3{7, 8, 0})) << "a return does not move the camera";
     EXPECT_EQ(cs->respmoney[2]->text, "200") << "the label shows the next upgrade, not the countdown";
+}
+
+TEST_F(BattleSlots, SlotPictureShowsTheDestroyedTankAndTheSummonedOneAgain) {
+    eng::Image* picture = all->find(battletest::kLower + "2 / 탱크")->get<eng::Image>();
+    cs->ingameticon[1] = {"on field", "waiting"};
+    cs->g_bolt = 1000;
+    cs->TankSummon(2);
+    AfterDelay();
+    ASSERT_EQ(cs->ingamelevel[2], 1);
+    EXPECT_EQ(picture->sprite, "on field");
+
+    // Destroyed: the tank leaves the field after its death routine and the slot shows it.
+    auto* side = cs->playingtank[1]->add<game::PlayerMove>();
+    side->PlayerDamaged(1000);
+    AfterDelay();
+    ASSERT_FALSE(cs->playingtank[1]->activeSelf());
+    EXPECT_EQ(picture->sprite, "waiting");
+
+    // Bought back: the picture of the tank on the field again.
+    cs->TankSummon(2);
+    AfterDelay();
+    ASSERT_TRUE(cs->playingtank[1]->activeSelf());
+    EXPECT_EQ(picture->sprite, "on field");
 }
 
 TEST_F(BattleSlots, SecondPressDuringTheSummonDelayChargesNothing) {

@@ -21,7 +21,9 @@
 #include "ui/info_panels.h"
 #include "ui/menu_manager.h"
 #include "ui/panel_fixture.h"
+#include "units/buff_system.h"
 #include "units/monster.h"
+#include "units/monster_skill.h"
 #include "units/player_missile.h"
 
 using game::CoreSystem;
@@ -93,6 +95,7 @@ protected:
         for (int i = 0; i < kAreas; ++i) {
             eng::Object* a = areas->createChild("몬스터스킬");
             a->setActive(false);
+            a->add<game::MonsterSkill>();
             cs->monsterskill.push_back(a);
         }
         eng::Object* buffs = field->createChild("버프지역묶음");
@@ -100,6 +103,7 @@ protected:
         for (auto& b : cs->playerdata.bufdata) {
             b.bufobj = buffs->createChild("버프지역");
             b.bufobj->setActive(false);
+            b.bufobj->add<game::BuffSystem>();
         }
         eng::Object* shots = field->createChild("총알묶음");
         for (int i = 0; i < kMissiles; ++i) {
@@ -225,15 +229,19 @@ TEST_F(Hits, BuildingsPayTheirRewardWithTheFiringTanksBonus) {
         int mtank;
         float assist2;
         int bolts;
+        float reward;  // givescore: the building's reward before the bonus
     };
     const Case cases[] = {
-        {"데미지타워", 2, 0.25f, 225},          // round(180 x 1.25)
-        {"데미지타워", emptyslot, 0.25f, 180},  // a skill kill: no tank, no bonus
-        {"이속증가타워", 0, 0, 200},
-        {"벙커타워", 0, 0.0625f, 128},          // 127.5: to the even integer
-        {"벙커타워", 0, 0.1875f, 142},          // 142.5
-        {"메인타워", 2, 0.25f, 0},
-        {"스턴타워", 7, 0.25f, 160},            // no such slot: no bonus, nothing indexed
+        {"데미지타워", 2, 0.25f, 225, 180},          // round(180 x 1.25)
+        {"데미지타워", emptyslot, 0.25f, 180, 180},  // a skill kill: no tank, no bonus
+        {"이속증가타워", 0, 0, 200, 200},
+        {"체력회복타워", 0, 0, 200, 200},
+        {"벙커타워", 0, 0.0625f, 128, 120},          // 127.5: to the even integer
+        {"벙커타워", 0, 0.1875f, 142, 120},          // 142.5
+        {"메인타워", 2, 0.25f, 0, 0},
+        {"스턴타워", 7, 0.25f, 160, 160},            // no such slot: no bonus, nothing indexed
+        {"이속감소타워", 0, 0, 160, 160},
+        {"공격력감소타워", 0, 0, 160, 160},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " slot " + std::to_string(c.mtank));
@@ -245,7 +253,7 @@ TEST_F(Hits, BuildingsPayTheirRewardWithTheFiringTanksBonus) {
         EXPECT_EQ(cs->g_bolt - bolts, c.bolts);
         EXPECT_EQ(cs->g_monsterkill - kills, 1);
         EXPECT_EQ(cs->g_monsterkillscore - score, 1);
-        EXPECT_EQ(m.givescore, Monster::BuildingReward(c.name));
+        EXPECT_EQ(m.givescore, c.reward);
         for (eng::Object* o : cs->enemydeath) o->setActive(false);
         for (auto& b : cs->playerdata.bufdata) b.bufobj->setActive(false);
         if (next == kEnemies) next = 0;
@@ -322,6 +330,7 @@ TEST_F(Hits, AShielderLeavesAShieldAreaWhetherKilledOrReachingTheBase) {
     EXPECT_EQ(activeIn(cs->enemydeath), 0) << "no corpse";
     ASSERT_TRUE(cs->monsterskill[0]->activeSelf());
     EXPECT_EQ(cs->monsterskill[0]->position().x, 10);
+    EXPECT_EQ(cs->monsterskill[0]->get<game::MonsterSkill>()->skilltype, game::mskill::shield);
     EXPECT_EQ(cs->g_monsterkill, 1);
 
     Monster& leaked = spawn("쉴더", 5, {-30, 5, 0});
@@ -356,16 +365,18 @@ TEST_F(Hits, FallingBuildingsCountBunkersAndLeaveTheSpeedTowersArea) {
     EXPECT_EQ(cs->bkkill, 1);
 
     cs->playerdata.bufdata[0].bufobj->setActive(true);  // area 0 in use: area 1 is the free one
-    cs->playerdata.bufdata[1].buftype = game::buff::dfbuf;
-    cs->playerdata.bufdata[1].buftank = 3;
+    // What the pooled area kept from an earlier battle.
+    auto* kept = cs->playerdata.bufdata[1].bufobj->get<game::BuffSystem>();
+    kept->buftype = game::buff::dfbuf;
+    kept->buftank = 3;
     Monster& speed = spawn("이속증가타워", 1, {300, 200, 0});
     speed.Damaged(1);
     const game::BuffData& area = cs->playerdata.bufdata[1];
     ASSERT_TRUE(area.bufobj->activeSelf());
     EXPECT_EQ(area.bufobj->position().x, 300);
     EXPECT_EQ(area.bufobj->position().y, 200);
-    EXPECT_EQ(area.buftype, game::buff::atbuf);
-    EXPECT_EQ(area.buftank, 0) << "free for the first tank";
+    EXPECT_EQ(kept->buftype, game::buff::atbuf);
+    EXPECT_EQ(kept->buftank, 0) << "free for the first tank";
     EXPECT_EQ(cs->bkkill, 1);
 
     // No area free: none is left, the rest of the death runs.

@@ -1,0 +1,115 @@
+#include "units/battle_links.h"
+
+#include "core/core_system.h"
+#include "engine/object.h"
+#include "units/monster_missile.h"
+#include "units/monster_skill.h"
+#include "units/player_move.h"
+#include "units/player_skill.h"
+
+namespace game {
+
+namespace {
+
+bool ValidSlot(int n) { return n >= 1 && n <= CoreSystem::kBattleTanks; }
+size_t Index(int n) { return static_cast<size_t>(n - 1); }
+
+const PlonData* SlotTank(const CoreSystem& cs, int n) {
+    const int kind = cs.playerdata.batchtank[Index(n)];
+    if (kind < 0 || static_cast<size_t>(kind) >= cs.playerdata.tank.size()) return nullptr;
+    return &cs.playerdata.tank[static_cast<size_t>(kind)];
+}
+
+}  // namespace
+
+eng::Object* BattleLinks::TankObject(int n) {
+    CoreSystem* cs = CoreSystem::SharedSystem();
+    return cs && ValidSlot(n) ? cs->playingtank[Index(n)] : nullptr;
+}
+
+bool BattleLinks::TankInPlay(int n) {
+    CoreSystem* cs = CoreSystem::SharedSystem();
+    if (!cs || !ValidSlot(n)) return false;
+    const eng::Object* t = cs->playingtank[Index(n)];
+    const PlonData* tank = SlotTank(*cs, n);
+    return t && t->activeInHierarchy() && tank && cs->ingamelevel[static_cast<size_t>(n)] >= 1 && tank->plonhp > 0;
+}
+
+float BattleLinks::Debuff(int n, int kind) {
+    CoreSystem* cs = CoreSystem::SharedSystem();
+    if (!cs || !ValidSlot(n) || kind < 0 || kind >= kDebuffKinds) return 0;
+    return cs->playerdebuf[Index(n)][static_cast<size_t>(kind)];
+}
+
+void BattleLinks::SetDebuff(int n, int kind, float seconds) {
+    CoreSystem* cs = CoreSystem::SharedSystem();
+    if (!cs || !ValidSlot(n) || kind < 0 || kind >= kDebuffKinds) return;
+    cs->playerdebuf[Index(n)][static_cast<size_t>(kind)] = seconds;
+}
+
+void BattleLinks::DamageTank(int n, float damage) {
+    if (eng::Object* t = TankObject(n))
+        if (PlayerMove* pm = t->get<PlayerMove>()) pm->PlayerDamaged(damage);
+}
+
+void BattleLinks::OrderTankTo(int n, eng::Vec2 to) {
+    CoreSystem* cs = CoreSystem::SharedSystem();
+    if (!cs || !ValidSlot(n)) return;
+    // SetMovePoint places the marker and finds the route.
+    cs->SetMovePoint(n, to);
+}
+
+void BattleLinks::SetTankArea(int n, eng::Object* area, int kind) {
+    CoreSystem* cs = CoreSystem::SharedSystem();
+    if (!cs || !ValidSlot(n)) return;
+    cs->playerdata.tankbufobj[Index(n)] = area;
+    cs->playerdata.inbuf[Index(n)] = area ? kind : 0;
+}
+
+eng::Object* BattleLinks::TankArea(int n) {
+    CoreSystem* cs = CoreSystem::SharedSystem();
+    return cs && ValidSlot(n) ? cs->playerdata.tankbufobj[Index(n)] : nullptr;
+}
+
+MonsterMissile* BattleLinks::CheckEnemyMissile() {
+    CoreSystem* cs = CoreSystem::SharedSystem();
+    return cs ? ObjectPools::FirstInactiveComponent<MonsterMissile>(cs->enemymissile) : nullptr;
+}
+
+MonsterSkill* BattleLinks::FindEmptyMS() {
+    CoreSystem* cs = CoreSystem::SharedSystem();
+    return cs ? ObjectPools::FirstInactiveComponent<MonsterSkill>(cs->monsterskill) : nullptr;
+}
+
+PlayerSkill* BattleLinks::FindEmptyPS() {
+    CoreSystem* cs = CoreSystem::SharedSystem();
+    return cs ? ObjectPools::FirstInactiveComponent<PlayerSkill>(cs->playerskill) : nullptr;
+}
+
+void BattleLinks::StartCooldown(int skill, float seconds) {
+    CoreSystem* cs = CoreSystem::SharedSystem();
+    if (!cs) return;
+    PlayerData& p = cs->playerdata;
+    if (skill == 1) p.fskilltime1 = p.skilltime1 = seconds;
+    else if (skill == 2) p.fskilltime2 = p.skilltime2 = seconds;
+}
+
+const std::vector<eng::Object*>& BattleLinks::Enemies() {
+    static const std::vector<eng::Object*> none;
+    CoreSystem* cs = CoreSystem::SharedSystem();
+    return cs ? cs->enemy : none;
+}
+
+void BattleLinks::Turn(eng::Object& obj, eng::Vec3 to, float rate, float seconds) {
+    if (CoreSystem* cs = CoreSystem::SharedSystem()) cs->LookPosition(&obj, to, rate, false, seconds);
+}
+
+void BattleLinks::PrintDebug(const std::string& line) {
+    if (CoreSystem* cs = CoreSystem::SharedSystem()) cs->PrintDebug(line);
+}
+
+void BattleLinks::CloseMonsterInfo() {
+    if (CoreSystem* cs = CoreSystem::SharedSystem()) InfoPanelState::CloseMonsterInfo(cs->Allobj);
+}
+
+}  // namespace game
