@@ -70,6 +70,18 @@ void BoxTimer(float& t, float step, const std::string& ready, const std::array<e
     if (texts[0]) SetText(texts[1], texts[0]->text);
 }
 
+// The danger gauge shows one whole label per tenth of its scroll range. A break moves it from
+// the label nearest to where the break started to the one nearest to where it ends, so it
+// never rests between two labels.
+float SnapToLabel(float position) { return std::round(position * 10) / 10; }
+float WaveGaugeAt(float start, float step, float done) {
+    const float from = SnapToLabel(start), to = SnapToLabel(start - 0.1f * step);
+    return from + std::clamp(done, 0.0f, 1.0f) * (to - from);
+}
+
+// The seconds left of a break, rounded up to a tenth, as the number beside its bar.
+std::string BreakSecondsText(float left) { return ShortDecimal(std::ceil(std::max(left, 0.0f) * 10) / 10); }
+
 // The icons of debuff kinds 2 to 4 under a battle tank; kinds without one are empty.
 constexpr std::array<std::string_view, 5> kDebuffIcons = {"", "", "상태바 / 디버프 / 얼음", "상태바 / 디버프 / 번개",
                                                           "상태바 / 디버프 / 독"};
@@ -165,7 +177,8 @@ void CoreSystem::CheckTimer() {
                 skiptime -= RTimer;
                 const float m = maxskiptime;
                 const float done = m > 0 ? (m - skiptime) / m : 1;
-                if (wavegagescroll) wavegagescroll->setVerticalNormalizedPosition(wavegagevar + done * (wavehpvar * -0.1f));
+                if (wavegagescroll) wavegagescroll->setVerticalNormalizedPosition(WaveGaugeAt(wavegagevar, wavehpvar, done));
+                SetText(wavegageext, BreakSecondsText(skiptime));
                 SetFill(wavetimegage, std::clamp(1 - done, 0.0f, 1.0f));
                 eng::Object* skip = Allobj ? Allobj->find("게임컨트롤러 / 스킵버튼 / 스킵버튼") : nullptr;
                 eng::Image* timer = nullptr;
@@ -271,7 +284,7 @@ void CoreSystem::SetMonsterSkip(float v) {
         wavehpvar = kStep[d];
         const int w = monstertimeline / kTimelineWave;
         wavegagevar = 1 - 0.1f * std::min(kStep[d] * static_cast<float>(w), 10.0f);
-        if (wavegagescroll) wavegagescroll->setVerticalNormalizedPosition(wavegagevar);
+        if (wavegagescroll) wavegagescroll->setVerticalNormalizedPosition(SnapToLabel(wavegagevar));
         SetText(wavegageext, ShortDecimal(length));
     } else {
         shootchecktimer = readytime = v;

@@ -158,8 +158,13 @@ void CoreSystem::TankSummon(int n) {
     // An empty slot has nothing to bring, and a tank standing on the field must not be pulled
     // back to its spawn point.
     const bool comes = kind != 0 && (tank.plonhp <= 0 || ingamelevel[static_cast<size_t>(n)] == 0);
-    if (comes && g_bolt >= SummonPrice(n, tank)) eng::Behaviour::StartRoutine(SummonRoutine(n));
+    const bool summoned = comes && g_bolt >= SummonPrice(n, tank);
+    if (summoned) eng::Behaviour::StartRoutine(SummonRoutine(n));
     if (Allobj) {
+        // The price card above the slot goes with the panel: the tank is on its way.
+        if (summoned)
+            if (eng::Object* card = Allobj->find(kSlotButton + std::to_string(n) + " / 탱크정보가림 / 탱크소환"))
+                card->setActive(false);
         if (eng::Object* b = Allobj->find(kSlotButton + std::to_string(n)))
             if (auto* a = b->get<eng::Animator>(); a && a->isState("열기")) a->Play("닫기");
         if (eng::Object* p = Allobj->find("게임컨트롤러 / 조작버튼 / 아래메뉴 / 탱크정보"))

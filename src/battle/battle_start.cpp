@@ -5,6 +5,7 @@
 
 #include "battle/battle_state.h"
 #include "core/core_system.h"
+#include "engine/audio.h"
 #include "engine/collider.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -13,19 +14,11 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "ui/menu_manager.h"
+#include "ui/sound.h"
 
 namespace game {
 
 namespace {
-
-constexpr float kGateDelay = 1.1f;  // the gate closes over the menus before they switch off
-
-// Not a capturing lambda: the objects travel as a by-value parameter.
-eng::Routine CloseMenusLater(std::vector<eng::Object*> closing) {
-    co_await eng::WaitSeconds{kGateDelay};
-    for (eng::Object* o : closing)
-        if (o) o->setActive(false);
-}
 
 eng::Object* MarkerOf(eng::Object* playingplayer, int s) {
     return playingplayer ? playingplayer->find("플레이어이동지점 / 이동지점" + std::to_string(s)) : nullptr;
@@ -131,6 +124,7 @@ bool CoreSystem::GameStart() {
     ingamerestime.fill(0);
     playerdata.CheckAssiset(ingamelevel, *this, *this);
     targetting = nullptr;
+    CloseMonsterInfo(Allobj);
     canmove = true;
     if (wavetext) wavetext->text = "1";
 
@@ -156,7 +150,7 @@ bool CoreSystem::GameStart() {
             eng::Object* c = menus->child(k);
             closing.push_back(c->name() == "메인메뉴" ? menus : c);
         }
-        eng::Behaviour::StartRoutine(CloseMenusLater(std::move(closing)));
+        eng::Behaviour::StartRoutine(OpenDlay(Allobj, {}, std::move(closing)));
     }
 
     rounddata.mapnum = stage + 1;
@@ -166,7 +160,16 @@ bool CoreSystem::GameStart() {
     eng::Time::setTimeScale(1);
     ChangeIngameTankIcon();
     ResetTankPos();
+    ResetTankItemInfo();
     if (playerdata.tutorial != 4) StartMB();
+    // The battle's music from its start; the menu's waits muted for the return.
+    if (sound) {
+        if (eng::AudioSource* menu = sound->bgm.mainbgm) menu->mute = true;
+        if (eng::AudioSource* battle = sound->bgm.ingamebgm) {
+            battle->setTime(0);
+            battle->mute = false;
+        }
+    }
     return true;
 }
 

@@ -222,8 +222,18 @@ public:
     // Configures the game service once the online services exist; refreshes the gauge now.
     void gpInit();
 
+    // --- support skills and buff areas (battle/battle_skills.cpp) ---------------------------
+    // Selects support skill 1 or 2; selecting the selected one again deselects it.
+    void SelectPlayerSkill(int type);
+    // The selection marks of the two skill buttons.
+    void SkillReadyRen();
+    // Casts the selected skill at a field point when it is ready and a strike object is free;
+    // the selection ends either way.
+    void UsePlayerSkill(eng::Vec2 getpos);
+    // The current map's buff areas, each free and of its kind.
+    void SetBufArea();
+
     // --- aim and turn -------------------------------------------------------------------------
-    void UsePlayerSkill(eng::Vec2 pos) {}  // casts the aimed support skill: empty, no support skills yet
     // Turns getobj's z angle toward a point at fullang degrees per second over gettimer
     // seconds (−1: the battle step RTimer); fullang −1 turns at once, back turns away.
     // Returns the new angle, 0 when nothing turned.
@@ -381,11 +391,8 @@ public:
     void RenewTankItemInfo();  // the locked overlays of the open panel
     // Which equipment slots of slot 1..5's tank work at its in-battle level.
     void IngameEqslotCheck(int getselplonnum);
-    // Empty: the equipment switches by grade, the map's buff areas and the support-skill
-    // window have no code yet.
+    // Empty: the equipment switches by grade have no code yet.
     void EqSlotCheck(int kind) {}
-    void SetBufArea() {}
-    void SkillReadyRen() {}
 
     // Hands the parts the scene references and holders they use; the controller calls it as it
     // finds or makes them (and a test that sets them by hand).

@@ -210,6 +210,17 @@ bool ScriptRunner::parse(const std::string& text, std::vector<Command>& out, std
         } else if (verb == "release" || verb == "quit") {
             c.verb = verb == "release" ? Verb::Release : Verb::Quit;
             if (!arg.empty()) return fail(verb + " takes no arguments, found " + quoted(arg));
+        } else if (verb == "move") {
+            c.verb = Verb::Move;
+            std::string rest = arg, ys, xs;
+            double x = 0, y = 0;
+            if (popLastWord(rest, ys) && popLastWord(rest, xs) && rest.empty() && parseNumber(xs, x) && parseNumber(ys, y)) {
+                c.offset = {static_cast<float>(x), static_cast<float>(y)};
+            } else {
+                c.toPath = true;
+                c.path = unquote(arg);
+                if (c.path.empty()) return fail("move expects PATH, or X Y in screen pixels");
+            }
         } else if (verb == "drag") {
             c.verb = Verb::Drag;
             std::string rest = arg, ys, xs;
@@ -277,6 +288,14 @@ bool ScriptRunner::step(int frames) {
         if (frameHook_) frameHook_();
     }
     return true;
+}
+
+void ScriptRunner::glide(Vec2 from, Vec2 to) {
+    for (int i = 1; i <= kDragSteps; ++i) {
+        // The last step lands exactly on the end point, whatever the rounding on the way.
+        Input::injectMove(i == kDragSteps ? to : from + (to - from) * (static_cast<float>(i) / kDragSteps));
+        step(1);
+    }
 }
 
 Object* ScriptRunner::resolve(const std::string& path, std::string& error) const {
@@ -383,6 +402,20 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
             step(kReleaseFrames);
             return true;
 
+        case Verb::Move: {
+            if (!Input::pointerHeld()) {
+                error = "move without a held press";
+                return false;
+            }
+            const Vec2 from = Input::pointerPosition();
+            Vec2 to = from + c.offset;
+            if (c.toPath) {
+                Object* o = resolveLive(c.path, error);
+                if (!o || !pointOnScreen(*o, to, error)) return false;
+            }
+            glide(from, to);
+            return true;
+        }
         case Verb::Drag: {
             if (Input::pointerHeld()) return heldError();
             Object* o = resolveLive(c.path, error);
@@ -390,13 +423,8 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
             if (!o || !pointOnScreen(*o, start, error)) return false;
             Input::injectPress(start);
             step(kDragHoldFrames);
-            Vec2 at = start;
-            for (int i = 1; i <= kDragSteps; ++i) {
-                // The last step lands exactly on the end point, whatever the rounding on the way.
-                at = i == kDragSteps ? start + c.offset : start + c.offset * (static_cast<float>(i) / kDragSteps);
-                Input::injectMove(at);
-                step(1);
-            }
+            const Vec2 at = start + c.offset;
+            glide(start, at);
             Input::injectRelease(at);
             step(kDragAfterFrames);
             return true;

@@ -7,7 +7,11 @@
 //   frames N                  run N frames
 //   wait SECONDS              run ceil(SECONDS x 60) frames of simulated real time
 //   tap PATH                  press over PATH's on-screen centre, 3 frames, release, 2 frames
-//   press PATH                press over PATH and hold it, 1 frame
+//   press PATH                press over PATH and hold it, 1 frame (wait, then move or release:
+//                             a press held on a tank picks it up)
+//   move PATH                 move the held press onto PATH's on-screen point, in 6 steps of
+//                             1 frame each
+//   move X Y                  move the held press by (X, Y) screen pixels (y up), the same way
 //   release                   release the held press where the pointer is, 1 frame
 //   drag PATH X Y             press on PATH, 2 frames, move by (X, Y) screen pixels (y up) in
 //                             6 steps of 1 frame each, release, 2 frames
@@ -76,14 +80,15 @@ public:
     uint64_t framesRun() const { return framesRun_; }
 
 private:
-    enum class Verb { Frames, Wait, Tap, Press, Release, Drag, Screenshot, ExpectActive, ExpectInactive, ExpectText, PrintText, Quit };
+    enum class Verb { Frames, Wait, Tap, Press, Release, Move, Drag, Screenshot, ExpectActive, ExpectInactive, ExpectText, PrintText, Quit };
     struct Command {
         Verb verb{};
         int line = 0;
         std::string path;  // object path, or the file of a screenshot
         std::string text;  // expect-text
         int frames = 0;    // frames, wait
-        Vec2 offset{};     // drag
+        Vec2 offset{};     // drag, move
+        bool toPath = false;  // move: onto `path` rather than by `offset`
     };
     // Reads a script into commands; false with `error` set to "reason" and `errorLine`.
     static bool parse(const std::string& text, std::vector<Command>& out, std::string& error, int& errorLine);
@@ -91,6 +96,8 @@ private:
     // Each returns false with `error` set to the reason.
     bool execute(const Command& c, std::string& error);
     bool step(int frames);
+    // The held pointer from `from` to `to` in kDragSteps frames, ending exactly on `to`.
+    void glide(Vec2 from, Vec2 to);
     Object* resolve(const std::string& path, std::string& error) const;
     bool pointOnScreen(Object& o, Vec2& out, std::string& error) const;
     Object* resolveLive(const std::string& path, std::string& error) const;

@@ -26,6 +26,11 @@ namespace {
 constexpr float kTankTapHold = 0.3f;  // seconds
 
 void SkipCountdown(MenuManager&, CoreSystem& cs, int) { cs.GetMonsterSkip(); }
+// While the battle stands frozen (the goal panel not yet confirmed) there is nothing to skip:
+// skipping then would let the monsters walk while the tanks still hold their fire.
+bool CountdownRuns(const CoreSystem& cs) { return cs.skiptime < kFrozenBreak; }
+void SelectSkill1(MenuManager&, CoreSystem& cs, int) { cs.SelectPlayerSkill(1); }
+void SelectSkill2(MenuManager&, CoreSystem& cs, int) { cs.SelectPlayerSkill(2); }
 void SummonTank(MenuManager&, CoreSystem& cs, int n) { cs.TankSummon(n); }
 void ShowTankPanel(MenuManager&, CoreSystem& cs, int n) { cs.IngameTankShow(n); }
 // A short tap on the tank opens its panel; a longer hold is the start of a move order.
@@ -172,7 +177,9 @@ constexpr NameRow Tap(const char* name, void (*run)(MenuManager&, CoreSystem&, i
 
 constexpr std::array kRows{
     // Battle screen.
-    Tap("스킵버튼", SkipCountdown),
+    NameRow{.name = "스킬사용1", .test = NameRow::Pressed, .run = SelectSkill1},
+    NameRow{.name = "스킬사용2", .test = NameRow::Pressed, .run = SelectSkill2},
+    NameRow{.name = "스킵버튼", .test = NameRow::Tapped, .when = CountdownRuns, .run = SkipCountdown},
     Tap("플레이설정버튼", OpenPause),
     Tap("MBT게임계속", ResumeBattle),
     Tap("MBT게임포기", GiveUpBattle),

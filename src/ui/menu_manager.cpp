@@ -165,7 +165,9 @@ void MenuManager::HoldAndTable(CoreSystem& cs) {
     stay = false;
     if (eng::Input::pointerHeld()) {
         stay = true;
-        if (touchtime >= kPickUpHold && clickt) {
+        // This frame's step counts: a finger let go in the next frame was held that long, so a
+        // hold of kPickUpHold picks the tank up whatever the frame timing.
+        if (touchtime + Second >= kPickUpHold && clickt) {
             cs.stopmove = false;
             cs.OrderMove(stayt);
         }
@@ -204,7 +206,9 @@ void MenuManager::DragDisplay(CoreSystem& cs) {
     }
     if (!line) return;
     SetSize(*line, {10, d});
-    line->setPosition(tank->position());
+    // The line's picture is centred on it: halfway along, it runs from the tank to the finger.
+    const eng::Vec3 from = tank->position();
+    line->setPosition({(from.x + inmousepos.x) / 2, (from.y + inmousepos.y) / 2, from.z});
     cs.LookPosition(line, eng::Vec3(inmousepos), -1, false, Second);
     // The marker at the line's end sits under the finger: its contacts tell whether the tank
     // may be sent there.
@@ -270,7 +274,14 @@ bool MenuManager::CheckMPoint() const {
     const eng::Object* mapAnchor = cs->ingame->findChild("기준점");
     const eng::Object* viewAnchor = cs->Allobj->find("게임플레이 / 기준점");
     if (!mapAnchor || !viewAnchor) return false;
-    return InsideBattleField(cs->GetMousePosition(), mapAnchor->position(), cs->mapsize, viewAnchor->position());
+    // The view's anchor is a point of the screen: in the world it moves with the camera.
+    eng::Vec3 view = viewAnchor->position();
+    if (const auto* rt = viewAnchor->get<eng::RectTransform>())
+        if (const eng::Camera* cam = eng::Camera::main()) {
+            view = cam->screenToWorld(rt->screenRect().center());
+            view.z = 0;
+        }
+    return InsideBattleField(cs->GetMousePosition(), mapAnchor->position(), cs->mapsize, view);
 }
 
 }  // namespace game

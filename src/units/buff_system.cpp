@@ -9,6 +9,12 @@
 
 namespace game {
 
+int MapAreaKind(int stageKind, size_t child) {
+    if (stageKind == buff::atbuf || stageKind == buff::dfbuf) return stageKind;
+    // The stage table names no kind: the map's areas take turns, attack first.
+    return child % 2 == 0 ? buff::atbuf : buff::dfbuf;
+}
+
 const char* BuffSystem::StateOf(int type) {
     if (type == buff::atbuf) return "공격버프";
     if (type == buff::dfbuf) return "방어버프";

@@ -6,6 +6,8 @@
 //
 // An area that is hidden while it is held lets its tank go, so no bonus outlives its area.
 // Its collider pairs only with the tanks.
+#include <cstddef>
+
 #include "engine/behaviour.h"
 
 namespace eng {
@@ -14,6 +16,11 @@ class Collider;
 }  // namespace eng
 
 namespace game {
+
+// The kind a map's buff area takes at stage start: the stage table's when it names one (1 or
+// 2), else attack for the first, third, ... child of the map's "버프지역" and defence for the
+// others.
+int MapAreaKind(int stageKind, size_t child);
 
 class BuffSystem : public eng::Component<BuffSystem> {
 public:

@@ -155,11 +155,14 @@ TEST_F(GameCli, ShippedTitleAndSettingsScriptsPass) {
 }
 
 // The battle walk-through as a new player plays it: from the title through the stage screen
-// into the first wave of stage 1, on a Korean device with the same dice every run.
-TEST_F(GameCli, ShippedBattleScriptReachesTheFirstWave) {
+// and the tutorial on the field into stage 1's first wave, then to its victory with tanks
+// dragged up to the main tower and both support skills cast, on a Korean device with the
+// same dice every run.
+TEST_F(GameCli, ShippedBattleScriptWinsStageOne) {
     if (!fs::exists(std::string(KM_DATA_DIR) + "/scenes/QZ.xml")) GTEST_SKIP() << "no main scene";
     const std::string korean = "cd " + shellQuote(dir.string()) + " && LANG=ko_KR.UTF-8 LANGUAGE=";
     const GameRun r = runGame("--headless --seed 7 " + userArg() + " --script " + shellQuote(shippedScript("battle.txt")), korean);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(fs::is_regular_file(dir / "battle-stage1.png")) << r.output;
+    EXPECT_TRUE(fs::is_regular_file(dir / "battle-victory.png")) << r.output;
 }

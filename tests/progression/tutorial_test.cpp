@@ -83,7 +83,7 @@ TEST_F(Tutorial, ANewPlayerIsLedFromTheMenuIntoTheTutorialBattle) {
 
     // The tutorial battle: no goal panel, the waves held, the goal marked, the upgrade bar away.
     Walk({{"T4 / BT4", 4, {kHints + "T5 / BT5-1", kGoal}, {kHints + "T4", kHints + "T5 / BT5"}}});
-    g.frames(120);
+    g.frames(135);  // the gate has opened over the battle field again
     EXPECT_NE(cs->g_gamestart, 0) << "the battle runs";
     EXPECT_FALSE(g.active(kGoalPanel)) << "the goal panel waits for the tutorial";
     EXPECT_FALSE(g.active(kUpgradeBar));
@@ -98,7 +98,7 @@ TEST_F(Tutorial, ANewPlayerIsLedFromTheMenuIntoTheTutorialBattle) {
 TEST_F(Tutorial, TheBattleEventsAndThePurchaseFinishTheChain) {
     ASSERT_TRUE(g.run("tap " + kHints + "T1 / BT1-1\ntap " + kHints + "T1 / BT1\ntap " + kHints +
                       "T2 / BT2-1\ntap " + kHints + "T2 / BT2\ntap " + kHints + "T3 / BT3\ntap " + kHints +
-                      "T4 / BT4-1\ntap " + kHints + "T4 / BT4\ntap " + kHints + "T5 / BT5-1\ntap " + kHints +
+                      "T4 / BT4-1\ntap " + kHints + "T4 / BT4\nwait 2.2\ntap " + kHints + "T5 / BT5-1\ntap " + kHints +
                       "T5 / BT5"))
         << g.error;
     ASSERT_EQ(cs->playerdata.tutorial, 5);
@@ -163,7 +163,7 @@ TEST_F(Tutorial, TheBattleEventsAndThePurchaseFinishTheChain) {
 TEST_F(Tutorial, TheSummonMarkNeverComesWhenTheGoalTankIsHiddenFirst) {
     ASSERT_TRUE(g.run("tap " + kHints + "T1 / BT1-1\ntap " + kHints + "T1 / BT1\ntap " + kHints +
                       "T2 / BT2-1\ntap " + kHints + "T2 / BT2\ntap " + kHints + "T3 / BT3\ntap " + kHints +
-                      "T4 / BT4-1\ntap " + kHints + "T4 / BT4\ntap " + kHints + "T5 / BT5-1\ntap " + kHints +
+                      "T4 / BT4-1\ntap " + kHints + "T4 / BT4\nwait 2.2\ntap " + kHints + "T5 / BT5-1\ntap " + kHints +
                       "T5 / BT5"))
         << g.error;
     g.frames(60);

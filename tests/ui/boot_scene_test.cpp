@@ -154,6 +154,17 @@ TEST_F(Headless, PointerInsideTheBattleField) {
         eng::Input::injectRelease(c.at);
         frame();
     }
+    // The view moved along a wide map: the view's limits move with it, the map's stay.
+    cs->mapsize = {4000, 600};
+    cs->camera_s->setLocalPosition(cs->camera_s->localPosition() + eng::Vec3{900, 0, 0});
+    for (Case c : {Case{{1270, 450}, true}, Case{{1590, 450}, true}, Case{{800, 179}, false}}) {
+        SCOPED_TRACE(testing::Message() << "moved view " << c.at.x << "," << c.at.y);
+        eng::Input::injectPress(c.at);
+        frame();
+        EXPECT_EQ(menu->CheckMPoint(), c.inside);
+        eng::Input::injectRelease(c.at);
+        frame();
+    }
 }
 
 // A bridged widget touched through the engine's pointer road: the pressed row matches in the

@@ -179,8 +179,11 @@ TEST_F(Pass, AnAimedSkillIsCastByAPressAnywhereButTheSkillButtons) {
     eng::Input::injectRelease({300, 200});
     frame();
 
+    EXPECT_EQ(cs->selectplayerskill, 0) << "a cast ends the selection";
+
     // Outside the field the last point inside it is used.
     window->setActive(true);
+    cs->selectplayerskill = 1;
     eng::Input::injectPress({1500, 200});
     floor->OnPress(ev);
     frame();
@@ -235,7 +238,7 @@ TEST_F(Drag, TheLineFollowsTheFingerFromTenUnitsOn) {
     dragTo({250, 300});
     ASSERT_TRUE(line->activeSelf());
     EXPECT_EQ(line->get<eng::SpriteRenderer>()->size, eng::Vec2(10, 50));
-    EXPECT_EQ(line->position(), eng::Vec3(200, 300, 0)) << "drawn from the dragged tank";
+    EXPECT_EQ(line->position(), eng::Vec3(225, 300, 0)) << "centred halfway: it runs from the dragged tank to the finger";
     EXPECT_NEAR(line->up().x, 1, 1e-5) << "and pointing at the finger";
     EXPECT_NEAR(line->up().y, 0, 1e-5);
     EXPECT_EQ(line->findChild("포커스")->rotation(), 0);
