@@ -5,8 +5,11 @@
 // the routines, the collision step with its contact events, and the removals.
 // Reported: the frame's median over the timed iterations (median_us) and the monsters on the
 // field (monsters, mean over the timed frames); a second benchmark times the battle tick alone,
-// a third the full fight: all five slots summoned at level 5 and firing (shots: missiles in
-// flight at the end).
+// a third the full fight: all five slots summoned at level 5, kept alive and firing, the stage's
+// towers standing and firing back (held up, so the battle never ends and they never stop), with the
+// tanks on the field, the player and tower missiles in flight, the live skill and buff areas and
+// the touching collider pairs counted at the end; a fourth plays three minutes of that fight
+// first and times the frames at its end, so a cost that grows with the battle's length shows.
 #include <benchmark/benchmark.h>
 #include <SDL_image.h>
 #include <unistd.h>
@@ -24,6 +27,7 @@
 #include "../tests/support/shipped_game.h"
 #include "core/constants.h"
 #include "core/core_system.h"
+#include "engine/collision_world.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/png_write.h"
@@ -72,10 +76,13 @@ struct Battle {
             error = "stage " + std::to_string(kStage + 1) + " did not start";
             return false;
         }
-        // The stage's buildings leave the pool to the walkers: all 200 entries walk.
-        for (eng::Object* e : cs->enemy)
-            if (e && e->activeSelf())
-                if (auto* m = e->get<game::Monster>(); m && m->IsBuilding()) e->setActive(false);
+        // The stage's buildings leave the pool to the walkers: all 200 entries walk. The full
+        // fight keeps them: its towers fire, heal and fall.
+        if (!fullFight)
+            for (eng::Object* e : cs->enemy)
+                if (e && e->activeSelf())
+                    if (auto* m = e->get<game::Monster>(); m && m->IsBuilding()) e->setActive(false);
+        fight_ = fullFight;
         cs->SetMonsterSkip(5);  // the goal panel's confirm ...
         cs->GetMonsterSkip();   // ... and the skip button: the timeline runs at once
         for (int i = 0; i < kWarmFrames && !PoolFull(); ++i) Frame();
@@ -90,6 +97,17 @@ struct Battle {
             for (int n = 1; n <= 5; ++n) cs->ingamelevel[static_cast<size_t>(n)] = 5;
             cs->playerdata.CheckAssiset(cs->ingamelevel, *cs, *cs);
             for (int i = 0; i < 120; ++i) Frame();  // every kind has fired
+            // Each tank drives up to a firing tower, into its range.
+            std::vector<eng::Vec3> towers;
+            for (eng::Object* e : cs->enemy)
+                if (e && e->activeSelf())
+                    if (auto* m = e->get<game::Monster>(); m && game::Monster::FiresMissiles(m->monstername))
+                        towers.push_back(e->position());
+            for (int n = 1; n <= 5 && !towers.empty(); ++n) {
+                const eng::Vec3 t = towers[static_cast<size_t>(n - 1) % towers.size()];
+                cs->SetMovePoint(n, {t.x - 200, t.y});
+            }
+            for (int i = 0; i < 600; ++i) Frame();  // on their way
         }
         return true;
     }
@@ -97,8 +115,21 @@ struct Battle {
     bool PoolFull() const { return game::ObjectPools::FirstInactive(game.cs->enemy) < 0; }
     int Monsters() const { return game.enemies(false); }
 
-    // Keeps the battle going whatever the monsters do to the base.
-    void KeepGoing() { game.cs->g_playerhp = 1e6f; }
+    // Keeps the battle going whatever the monsters do to the base; in the full fight every
+    // slot's tank stays whole on the field and the main tower stands.
+    void KeepGoing() {
+        game::CoreSystem* cs = game.cs;
+        cs->g_playerhp = 1e6f;
+        if (!fight_) return;
+        for (size_t i = 0; i < cs->playingtank.size(); ++i) {
+            game::PlonData& t = cs->playerdata.tank[static_cast<size_t>(cs->playerdata.batchtank[i])];
+            if (t.plonhp > 0) t.plonhp = 1e6f;  // no hit or crowd of hits in one step ends it
+        }
+        for (eng::Object* e : cs->enemy)
+            if (e && e->activeSelf())
+                if (auto* m = e->get<game::Monster>(); m && m->IsBuilding()) m->monsterhp = m->monsterfullhp;
+    }
+    bool fight_ = false;
 
     double Frame() {
         KeepGoing();
@@ -123,13 +154,20 @@ struct Battle {
     }
 };
 
-void Run(benchmark::State& state, double (Battle::*step)(), bool fullFight = false) {
+int ActiveIn(const std::vector<eng::Object*>& pool) {
+    int n = 0;
+    for (eng::Object* o : pool) n += o && o->activeSelf() ? 1 : 0;
+    return n;
+}
+
+void Run(benchmark::State& state, double (Battle::*step)(), bool fullFight = false, int playFirst = 0) {
     eng::setLogQuiet(true);
     auto battle = std::make_unique<Battle>();
     if (!battle->Start(fullFight)) {
         state.SkipWithError(battle->error.c_str());
         return;
     }
+    for (int i = 0; i < playFirst; ++i) battle->Frame();
     std::vector<double> samples;
     double monsters = 0;
     for (auto _ : state) {
@@ -145,9 +183,16 @@ void Run(benchmark::State& state, double (Battle::*step)(), bool fullFight = fal
     std::sort(samples.begin(), samples.end());
     state.counters["median_us"] = samples.empty() ? 0 : samples[samples.size() / 2] * 1e6;
     state.counters["monsters"] = samples.empty() ? 0 : monsters / static_cast<double>(samples.size());
-    int shots = 0;
-    for (eng::Object* m : battle->game.cs->playermissile) shots += m && m->activeSelf() ? 1 : 0;
-    state.counters["shots"] = shots;
+    const game::CoreSystem* cs = battle->game.cs;
+    state.counters["shots"] = ActiveIn(cs->playermissile);
+    if (!fullFight) return;
+    state.counters["tanks"] = ActiveIn({cs->playingtank.begin(), cs->playingtank.end()});
+    state.counters["tower_missiles"] = ActiveIn(cs->enemymissile);
+    state.counters["skill_areas"] = ActiveIn(cs->monsterskill);
+    std::vector<eng::Object*> buffs;
+    for (const game::BuffData& b : cs->playerdata.bufdata) buffs.push_back(b.bufobj);
+    state.counters["buff_areas"] = ActiveIn(buffs);
+    state.counters["pairs"] = eng::CollisionWorld::existing() ? static_cast<double>(eng::CollisionWorld::existing()->touchingCount()) : 0;
 }
 
 void BM_BattleFrameFullPool(benchmark::State& state) { Run(state, &Battle::Frame); }
@@ -161,6 +206,10 @@ BENCHMARK(BM_BattleTickFullPool)->UseManualTime()->Unit(benchmark::kMicrosecond)
 // The full fight: the same full pool with all five slots at level 5 firing their own shots.
 void BM_BattleFrameFullFight(benchmark::State& state) { Run(state, &Battle::Frame, true); }
 BENCHMARK(BM_BattleFrameFullFight)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The same fight after three minutes of it: the frame must not grow with the battle's length.
+void BM_BattleFrameAfterThreeMinutes(benchmark::State& state) { Run(state, &Battle::Frame, true, 3 * 60 * 60); }
+BENCHMARK(BM_BattleFrameAfterThreeMinutes)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // what stands in them, a buff area holds one tank, and a press held on a tank picks it up.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "core/core_system.h"
@@ -34,6 +35,11 @@ constexpr const char* kField = "게임화면 / 드래그 / 인게임드래그";
 
 class ShippedUnits : public ::testing::Test {
 protected:
+    // With KM_UNITS_SHOTS set to a folder, a picture of the field there (to look at).
+    void Shot(const char* name) {
+        if (const char* dir = std::getenv("KM_UNITS_SHOTS"))
+            eng::Renderer::screenshot(*eng::Engine::scene(), std::string(dir) + "/" + name);
+    }
     gamesupport::ShippedGame g{"battle-units"};
     CoreSystem* cs = nullptr;
 
@@ -125,6 +131,8 @@ TEST_F(ShippedUnits, ADamageTowersMissileLoopsBackAndHitsTheTankInRange) {
     const eng::Vec2 toTank = (TankObject(1)->position() - shot->object().position()).xy();
     const eng::Vec2 v = shot->object().get<eng::Collider>()->velocity;
     EXPECT_LT(v.x * toTank.x + v.y * toTank.y, 0) << "it leaves facing away from the tank";
+    g.frames(12);
+    Shot("tower-firing.png");
     for (int i = 0; i < 120 && Tank(1).plonhp == hp; ++i) g.frames(1);
     EXPECT_EQ(Tank(1).plonhp, hp - 1) << "it came back round and hit";
     EXPECT_FALSE(shot->object().activeSelf());
@@ -257,6 +265,7 @@ TEST_F(ShippedUnits, StrikesDamageAndStunWhatStandsInThemByTheUpgradeLevel) {
         cs->selectplayerskill = 1;
         cs->UsePlayerSkill(at.xy());
         g.frames(3);
+        if (c.level == 3) Shot("skill-strike.png");
         EXPECT_EQ(m->monsterhp, 1000 - c.damage);
         EXPECT_NEAR(cs->playerdata.skilltime1, 70, 0.1f);
         EXPECT_EQ(cs->playerdata.fskilltime1, 70);
@@ -318,6 +327,7 @@ TEST_F(ShippedUnits, ABuffAreaHoldsOneTankAndLetsItGoWhenItLeaves) {
     EXPECT_EQ(cs->playerdata.inbuf[0], game::buff::atbuf);
     EXPECT_EQ(cs->playerdata.tankbufobj[0], &area->object());
     EXPECT_LT((TankObject(1)->position() - centre).length(), 12) << "pulled to the centre";
+    Shot("tank-in-buff-area.png");
 
     // Tank 2 drives in too: neither pulled nor buffed.
     cs->g_bolt = 10000;
