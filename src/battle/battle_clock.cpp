@@ -37,10 +37,19 @@ bool BattleState::HasDebuff(int slotIndex, Debuff debuff) const {
     return playerdebuf[static_cast<size_t>(slotIndex)][static_cast<size_t>(kind)] > 0;
 }
 
+float SnapToLabel(float position) { return std::round(position * 10) / 10; }
+
 std::string ClockText(float seconds) {
     const int t = static_cast<int>(seconds);
     return std::to_string(t / 3600) + ":" + std::to_string(t % 3600 / 60) + ":" + std::to_string(t % 3600 % 60);
 }
+
+float WaveGaugeAt(float start, float step, float done) {
+    const float from = SnapToLabel(start), to = SnapToLabel(start - 0.1f * step);
+    return from + std::clamp(done, 0.0f, 1.0f) * (to - from);
+}
+
+std::string BreakSecondsText(float left) { return ShortDecimal(std::ceil(std::max(left, 0.0f) * 10) / 10); }
 
 // --- the frame step -------------------------------------------------------------------------
 
@@ -69,18 +78,6 @@ void BoxTimer(float& t, float step, const std::string& ready, const std::array<e
     }
     if (texts[0]) SetText(texts[1], texts[0]->text);
 }
-
-// The danger gauge shows one whole label per tenth of its scroll range. A break moves it from
-// the label nearest to where the break started to the one nearest to where it ends, so it
-// never rests between two labels.
-float SnapToLabel(float position) { return std::round(position * 10) / 10; }
-float WaveGaugeAt(float start, float step, float done) {
-    const float from = SnapToLabel(start), to = SnapToLabel(start - 0.1f * step);
-    return from + std::clamp(done, 0.0f, 1.0f) * (to - from);
-}
-
-// The seconds left of a break, rounded up to a tenth, as the number beside its bar.
-std::string BreakSecondsText(float left) { return ShortDecimal(std::ceil(std::max(left, 0.0f) * 10) / 10); }
 
 // The icons of debuff kinds 2 to 4 under a battle tank; kinds without one are empty.
 constexpr std::array<std::string_view, 5> kDebuffIcons = {"", "", "상태바 / 디버프 / 얼음", "상태바 / 디버프 / 번개",

@@ -86,4 +86,13 @@ struct BattleState {
 // Hours ":" minutes ":" seconds, each truncated and without leading zeros (7325 s -> "2:2:5").
 std::string ClockText(float seconds);
 
+// The danger gauge shows one whole label per tenth of its scroll range: the nearest whole
+// label to a position. A break moves the gauge from the label nearest to where it started
+// (`start`) to the one nearest to one wave's `step` further, `done` of the way, so it never
+// rests between two labels.
+float SnapToLabel(float position);
+float WaveGaugeAt(float start, float step, float done);
+// The seconds left of a break, rounded up to a tenth, as the number beside its bar.
+std::string BreakSecondsText(float left);
+
 }  // namespace game

@@ -33,7 +33,10 @@ protected:
 TEST_F(BattleSlots, FirstSummonWithExactlyThePricePutsTheTankAtItsSpawnPoint) {
     cs->g_bolt = 100;
     cs->debuff(0, game::Debuff::Slow) = 4;
+    eng::Object* card = all->find(battletest::kLower + "2 / 탱크정보가림 / 탱크소환");
+    card->setActive(true);
     cs->TankSummon(2);
+    EXPECT_FALSE(card->activeSelf()) << "the price card closes: the tank is on its way";
     EXPECT_EQ(cs->g_bolt, 100) << "nothing is paid before the delay";
     AfterDelay();
     EXPECT_EQ(cs->g_bolt, 0);

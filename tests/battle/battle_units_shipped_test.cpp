@@ -19,6 +19,7 @@
 #include "support/shipped_game.h"
 #include "ui/sound.h"
 #include "engine/collider.h"
+#include "engine/collision_world.h"
 #include "units/battle_links.h"
 #include "units/buff_system.h"
 #include "units/monster.h"
@@ -409,6 +410,33 @@ TEST_F(ShippedUnits, TheEnemyPanelOpensOnATappedEnemyAndClosesWhenItDies) {
     g.frames(30);
     EXPECT_EQ(cs->targetting, nullptr);
     EXPECT_TRUE(panel->isState("닫힘"));
+}
+
+TEST_F(ShippedUnits, AreasTouchOnlyWhatTheyActOn) {
+    Confirm();
+    g.frames(1);
+    eng::CollisionWorld* world = eng::CollisionWorld::existing();
+    ASSERT_NE(world, nullptr);
+    // Far from everything, over the map's outer wall: two enemy areas, a strike and a buff area.
+    const eng::Vec3 at = cs->CurrentMap()->position() + eng::Vec3{-1190, 690, 0};
+    const size_t before = world->touchingCount();
+    game::BattleLinks::FindEmptyMS()->MonsterSkillResp(game::mskill::shield, at.xy());
+    game::BattleLinks::FindEmptyMS()->MonsterSkillResp(game::mskill::heal, at.xy());
+    cs->playerdata.skilllevel[1][2] = 0;
+    cs->selectplayerskill = 1;
+    cs->UsePlayerSkill(at.xy());
+    eng::Object* buff = cs->playerdata.bufdata[static_cast<size_t>(cs->CheckBuf())].bufobj;
+    buff->setActive(true);
+    buff->setPosition(at);
+    g.frames(2);
+    EXPECT_EQ(world->touchingCount(), before) << "no pair among the areas, nor with the wall";
+    // A monster there: each of the three areas that act on enemies touches its body, and only that.
+    Monster* m = Spawn(1, at);
+    ASSERT_NE(m, nullptr);
+    m->fmovespeed = m->monsterspeed = 0;
+    m->monsterhp = m->monsterfullhp = 1e6f;
+    g.frames(2);
+    EXPECT_EQ(world->touchingCount(), before + 3);
 }
 
 }  // namespace

@@ -228,6 +228,31 @@ TEST_F(Waves, SkipButtonEndsACountdown) {
     }
 }
 
+TEST_F(Waves, TheBreakNumberCountsDownWithItsBar) {
+    Script({{0, 1, 1}, {1, 1, game::wavebreak}});
+    Start(0);
+    cs->GetMonsterSkip();
+    RunUntil([this] { return cs->skiptime >= 0 && cs->skiptime < game::kFrozenBreak; });
+    EXPECT_EQ(cs->wavegageext->text, "10") << "a break of 10 s on easy with no bunker down";
+    for (int i = 0; i < 30; ++i) Step(0.1);
+    EXPECT_EQ(cs->wavegageext->text, game::BreakSecondsText(cs->skiptime));
+    EXPECT_EQ(cs->wavegageext->text, "7") << "3 s later";
+}
+
+// The danger gauge rests on whole labels (a tenth of its range each) and moves a whole label
+// at a time, however small a wave's step.
+TEST(DangerGauge, SettlesOnWholeLabels) {
+    struct Case { float start, step, done, at; };
+    for (Case c : {Case{1, 0.05f, 0, 1}, Case{1, 0.05f, 1, 1}, Case{0.955f, 0.1f, 0, 1}, Case{0.955f, 0.1f, 1, 0.9f},
+                   Case{0.955f, 0.1f, 0.5f, 0.95f}, Case{0.62f, 0.2f, 1, 0.6f}, Case{0, 0.2f, 1, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.start << " step " << c.step << " done " << c.done);
+        EXPECT_NEAR(game::WaveGaugeAt(c.start, c.step, c.done), c.at, 1e-6f);
+    }
+    EXPECT_EQ(game::BreakSecondsText(9.5f), "9.5");
+    EXPECT_EQ(game::BreakSecondsText(9.41f), "9.5");
+    EXPECT_EQ(game::BreakSecondsText(-0.2f), "0");
+}
+
 TEST_F(Waves, GaugeOnHardBottomsOutFromWave51) {
     cs->diflevel = 2;
     struct Case { int timeline; float gauge; };
