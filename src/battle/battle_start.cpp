@@ -13,6 +13,7 @@
 #include "engine/sprite.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "ui/info_panels.h"
 #include "ui/menu_manager.h"
 #include "ui/sound.h"
 
@@ -124,7 +125,7 @@ bool CoreSystem::GameStart() {
     ingamerestime.fill(0);
     playerdata.CheckAssiset(ingamelevel, *this, *this);
     targetting = nullptr;
-    CloseMonsterInfo(Allobj);
+    InfoPanels::CloseMonsterInfo(Allobj);
     canmove = true;
     if (wavetext) wavetext->text = "1";
 
@@ -150,7 +151,7 @@ bool CoreSystem::GameStart() {
             eng::Object* c = menus->child(k);
             closing.push_back(c->name() == "메인메뉴" ? menus : c);
         }
-        eng::Behaviour::StartRoutine(OpenDlay(Allobj, {}, std::move(closing)));
+        eng::Behaviour::StartRoutine(InfoPanels::OpenDlay(Allobj, {}, std::move(closing)));
     }
 
     rounddata.mapnum = stage + 1;

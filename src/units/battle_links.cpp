@@ -2,6 +2,7 @@
 
 #include "core/core_system.h"
 #include "engine/object.h"
+#include "ui/info_panels.h"
 #include "units/monster_missile.h"
 #include "units/monster_skill.h"
 #include "units/player_move.h"
@@ -35,16 +36,16 @@ bool BattleLinks::TankInPlay(int n) {
     return t && t->activeInHierarchy() && tank && cs->ingamelevel[static_cast<size_t>(n)] >= 1 && tank->plonhp > 0;
 }
 
-float BattleLinks::Debuff(int n, int kind) {
+float BattleLinks::DebuffOf(int n, Debuff kind) {
     CoreSystem* cs = CoreSystem::SharedSystem();
-    if (!cs || !ValidSlot(n) || kind < 0 || kind >= kDebuffKinds) return 0;
-    return cs->playerdebuf[Index(n)][static_cast<size_t>(kind)];
+    if (!cs || !ValidSlot(n)) return 0;
+    return cs->debuff(n - 1, kind);
 }
 
-void BattleLinks::SetDebuff(int n, int kind, float seconds) {
+void BattleLinks::SetDebuff(int n, Debuff kind, float seconds) {
     CoreSystem* cs = CoreSystem::SharedSystem();
-    if (!cs || !ValidSlot(n) || kind < 0 || kind >= kDebuffKinds) return;
-    cs->playerdebuf[Index(n)][static_cast<size_t>(kind)] = seconds;
+    if (!cs || !ValidSlot(n)) return;
+    cs->debuff(n - 1, kind) = seconds;
 }
 
 void BattleLinks::DamageTank(int n, float damage) {
@@ -109,7 +110,7 @@ void BattleLinks::PrintDebug(const std::string& line) {
 }
 
 void BattleLinks::CloseMonsterInfo() {
-    if (CoreSystem* cs = CoreSystem::SharedSystem()) InfoPanelState::CloseMonsterInfo(cs->Allobj);
+    if (CoreSystem* cs = CoreSystem::SharedSystem()) InfoPanels::CloseMonsterInfo(cs->Allobj);
 }
 
 }  // namespace game

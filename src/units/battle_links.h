@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_state.h"
 #include "engine/math.h"
 
 namespace eng {
@@ -25,9 +26,9 @@ struct BattleLinks {
     static eng::Object* TankObject(int n);
     // Is slot n's tank on the field and alive (shown, in-battle level 1 or more, HP above 0)?
     static bool TankInPlay(int n);
-    // Seconds left of debuff `kind` (a `debuf` column) of slot n; 0 outside the table.
-    static float Debuff(int n, int kind);
-    static void SetDebuff(int n, int kind, float seconds);
+    // Seconds left of a debuff of slot n; 0 outside the slots.
+    static float DebuffOf(int n, Debuff kind);
+    static void SetDebuff(int n, Debuff kind, float seconds);
     // Damage to slot n's tank through its contact component.
     static void DamageTank(int n, float damage);
     // Slot n's move marker goes to `to` and the tank is ordered there.

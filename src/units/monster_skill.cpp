@@ -16,10 +16,6 @@ namespace {
 
 constexpr const char* kReady = "준비";
 constexpr const char* kEnd = "끝";
-constexpr int kDebufKnockback = 1;
-constexpr int kDebufSlow = 2;
-constexpr int kDebufStun = 3;
-constexpr int kDebufAtdown = 4;
 
 }  // namespace
 
@@ -98,11 +94,11 @@ void MonsterSkill::Touch(eng::Object& other, bool entering) {
         if (n == 0 || BattleLinks::TankObject(n) != &other) return;
         switch (skilltype) {
             case mskill::fire:
-                if (entering && BattleLinks::Debuff(n, kDebufKnockback) <= 0) BattleLinks::DamageTank(n, 1);
+                if (entering && BattleLinks::DebuffOf(n, Debuff::KnockBack) <= 0) BattleLinks::DamageTank(n, 1);
                 break;
-            case mskill::ice: BattleLinks::SetDebuff(n, kDebufSlow, kAreaDebuff); break;
-            case mskill::elect: BattleLinks::SetDebuff(n, kDebufStun, kAreaDebuff); break;
-            case mskill::poison: BattleLinks::SetDebuff(n, kDebufAtdown, kAreaDebuff); break;
+            case mskill::ice: BattleLinks::SetDebuff(n, Debuff::Slow, kAreaDebuff); break;
+            case mskill::elect: BattleLinks::SetDebuff(n, Debuff::Stun, kAreaDebuff); break;
+            case mskill::poison: BattleLinks::SetDebuff(n, Debuff::AttackDown, kAreaDebuff); break;
             default: break;
         }
         return;
