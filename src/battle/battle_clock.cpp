@@ -115,9 +115,14 @@ void CoreSystem::CheckTimer() {
 
     // Nothing an enemy does in its step changes the battle as the enemies see it: read once.
     const MonsterBattle battle = MonsterBattleNow();
-    for (eng::Object* e : enemy)
-        if (e && e->activeSelf())
-            if (Monster* m = e->get<Monster>()) m->CheckTimer(battle);
+    // The components were looked up once, beside their objects; a pool filled by hand (tests)
+    // has none and is looked up here.
+    for (size_t i = 0; i < enemy.size(); ++i) {
+        eng::Object* e = enemy[i];
+        if (!e || !e->activeSelf()) continue;
+        Monster* m = i < monsters.size() && monsters[i] && monsters[i]->host() == e ? monsters[i] : e->get<Monster>();
+        if (m) m->CheckTimer(battle);
+    }
 
     if (menunumtime <= 0) {
         menunum = {eng::Random::range(0, 10), eng::Random::range(10, 100), eng::Random::range(0, 1000)};

@@ -8,6 +8,11 @@
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
+#include "units/monster.h"
+#include "units/monster_missile.h"
+#include "units/monster_skill.h"
+#include "units/player_missile.h"
+#include "units/player_skill.h"
 
 namespace game {
 
@@ -29,6 +34,10 @@ int ObjectPools::CheckPlayerMissile(std::span<const int> mi, int j, int k) const
     }
     return -1;
 }
+
+MonsterMissile* ObjectPools::CheckEnemyMissile() const { return FirstInactiveComponent<MonsterMissile>(enemymissile); }
+MonsterSkill* ObjectPools::FindEmptyMS() const { return FirstInactiveComponent<MonsterSkill>(monsterskill); }
+PlayerSkill* ObjectPools::FindEmptyPS() const { return FirstInactiveComponent<PlayerSkill>(playerskill); }
 
 int CoreSystem::CheckBuf() const {
     const auto& areas = playerdata.bufdata;
@@ -133,11 +142,16 @@ void CoreSystem::InitObject() {
     auto make = [&](const PoolPlan& plan, Placement where) { return MakePool(plan, where, Allobj, ingame, scene); };
     enemymissile = make(kEnemyMissilePool, Placement::GroupOrigin);
     playermissile = make(kPlayerMissilePool, Placement::GroupOrigin);
-    // Its beam link (eqlink −1) is set here once the beam component exists.
     playermissilebeam = make(kBeamEffectPool, Placement::SceneTop);
+    // The beam effect serves no tank yet.
+    for (eng::Object* b : playermissilebeam)
+        if (auto* link = b->get<beaminspector>()) link->eqlink = -1;
     enemy = make(kEnemyPool, Placement::GroupOrigin);
-    // Each enemy's Monster component is kept beside it here once the monster unit exists.
-    for (eng::Object* e : enemy) e->setName(kEnemyName);
+    monsters.assign(enemy.size(), nullptr);
+    for (size_t i = 0; i < enemy.size(); ++i) {
+        enemy[i]->setName(kEnemyName);
+        monsters[i] = enemy[i]->get<Monster>();
+    }
     enemydeath = make(kCorpsePool, Placement::GroupOrigin);
     enemyhit = make(kHitEffectPool, Placement::GroupOrigin);
     playereffect = make(kTankEffectPool, Placement::GroupOrigin);

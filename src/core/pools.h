@@ -21,6 +21,11 @@ class Text;
 
 namespace game {
 
+class Monster;
+class MonsterMissile;
+class MonsterSkill;
+class PlayerSkill;
+
 inline constexpr const char* kTemplateFolder = "프리팹모음";
 
 // One pool: its template under "프리팹모음", its group under the battle field (empty: the
@@ -52,6 +57,7 @@ struct ObjectPools {
     std::vector<eng::Object*> playermissile;
     std::vector<eng::Object*> playermissilebeam;
     std::vector<eng::Object*> enemy;
+    std::vector<Monster*> monsters;  // the Monster of enemy[i] at the same index, looked up once
     std::vector<eng::Object*> enemydeath;
     std::vector<eng::Object*> enemyhit;
     std::vector<eng::Object*> playereffect;
@@ -85,10 +91,15 @@ struct ObjectPools {
     int CheckMonster() const { return FirstInactive(enemy); }
     int CheckEmptyMS() const { return FirstInactive(monsterskill); }
 
+    // The tower missile, skill area and support-skill object of the first free entry of their
+    // pools; nullptr when the pool is exhausted, and the caller then takes nothing (a full pool
+    // never hands out a live object).
+    MonsterMissile* CheckEnemyMissile() const;
+    MonsterSkill* FindEmptyMS() const;
+    PlayerSkill* FindEmptyPS() const;
+
     // The component T of the first inactive object of a pool that carries one, or nullptr when
-    // the pool is exhausted: the caller then skips its action. (The named finders CheckEnemyMissile,
-    // FindEmptyMS and FindEmptyPS are this over enemymissile, monsterskill and playerskill,
-    // once their unit types exist.)
+    // the pool is exhausted: the caller then skips its action.
     template <class T>
     static T* FirstInactiveComponent(const std::vector<eng::Object*>& pool) {
         for (eng::Object* o : pool)

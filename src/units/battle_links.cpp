@@ -74,17 +74,17 @@ eng::Object* BattleLinks::TankArea(int n) {
 
 MonsterMissile* BattleLinks::CheckEnemyMissile() {
     CoreSystem* cs = CoreSystem::SharedSystem();
-    return cs ? ObjectPools::FirstInactiveComponent<MonsterMissile>(cs->enemymissile) : nullptr;
+    return cs ? cs->CheckEnemyMissile() : nullptr;
 }
 
 MonsterSkill* BattleLinks::FindEmptyMS() {
     CoreSystem* cs = CoreSystem::SharedSystem();
-    return cs ? ObjectPools::FirstInactiveComponent<MonsterSkill>(cs->monsterskill) : nullptr;
+    return cs ? cs->FindEmptyMS() : nullptr;
 }
 
 PlayerSkill* BattleLinks::FindEmptyPS() {
     CoreSystem* cs = CoreSystem::SharedSystem();
-    return cs ? ObjectPools::FirstInactiveComponent<PlayerSkill>(cs->playerskill) : nullptr;
+    return cs ? cs->FindEmptyPS() : nullptr;
 }
 
 void BattleLinks::StartCooldown(int skill, float seconds) {

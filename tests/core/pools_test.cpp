@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,11 @@
 #include "core/pools.h"
 #include "engine/ui.h"
 #include "ui/info_panels.h"
+#include "units/monster.h"
+#include "units/monster_missile.h"
+#include "units/monster_skill.h"
+#include "units/player_missile.h"
+#include "units/player_skill.h"
 
 using game::CoreSystem;
 using game::PoolPlan;
@@ -168,6 +174,44 @@ TEST_F(Pools, ComponentFinderAnswersNothingWhenThePoolIsExhausted) {
     for (eng::Object* o : cs->playerskill) o->setActive(true);
     EXPECT_EQ(P::FirstInactiveComponent<Marker>(cs->playerskill), nullptr);
     EXPECT_EQ(P::FirstInactiveComponent<Marker>(cs->enemyhit), nullptr) << "objects without it are passed over";
+}
+
+// The three named finders of the units: the first free object, never a live one.
+TEST_F(Pools, NamedFindersHandOutFreeObjectsOnlyAndNothingFromAFullPool) {
+    templates->findChild("몬스터미사일")->add<game::MonsterMissile>();
+    templates->findChild("몬스터스킬")->add<game::MonsterSkill>();
+    templates->findChild("플레이어스킬")->add<game::PlayerSkill>();
+    cs->InitObject();
+    struct Case {
+        const char* what;
+        std::vector<eng::Object*>* pool;
+        std::function<eng::Behaviour*()> find;
+    };
+    const Case cases[] = {
+        {"CheckEnemyMissile", &cs->enemymissile, [&] { return cs->CheckEnemyMissile(); }},
+        {"FindEmptyMS", &cs->monsterskill, [&] { return cs->FindEmptyMS(); }},
+        {"FindEmptyPS", &cs->playerskill, [&] { return cs->FindEmptyPS(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.find(), nullptr);
+        EXPECT_EQ(&c.find()->object(), (*c.pool)[0]);
+        (*c.pool)[0]->setActive(true);
+        EXPECT_EQ(&c.find()->object(), (*c.pool)[1]);
+        for (eng::Object* o : *c.pool) o->setActive(true);
+        EXPECT_EQ(c.find(), nullptr);
+    }
+}
+
+// The enemies' behaviours are looked up once, beside them; the beam effect starts serving no tank.
+TEST_F(Pools, EnemiesKeepTheirMonsterBesideThemAndTheBeamServesNoTank) {
+    templates->findChild("적")->add<game::Monster>();
+    templates->findChild("빔형총알")->add<game::beaminspector>()->eqlink = 7;
+    cs->InitObject();
+    ASSERT_EQ(cs->monsters.size(), cs->enemy.size());
+    for (size_t i = 0; i < cs->enemy.size(); ++i) ASSERT_EQ(cs->monsters[i], cs->enemy[i]->get<game::Monster>());
+    EXPECT_NE(cs->monsters[0], cs->monsters[1]);
+    EXPECT_EQ(cs->playermissilebeam[0]->get<game::beaminspector>()->eqlink, -1);
 }
 
 TEST_F(Pools, TakesTheInBattleTextsAndLogsTheMissingOnes) {
