@@ -11,8 +11,8 @@
 A pack is <language> with <wd> rows; each row holds one element per language code, <ko>
 being the lookup key. Every shipped row needs all thirteen columns filled, none of them a
 copy of the Korean or English text (except the few words listed in SAME_AS_SOURCE), with the
-Korean's placeholders ("{0}") and line breaks. Rows 1 to 164 of language_N are the scene
-labels "L:n" and stay in place. Exits 1 on any fault.
+Korean's placeholders ("{0}") and line breaks. Rows 1 to 164 and 171 to 213 of language_N
+are the scene labels "L:n" and stay in place. Exits 1 on any fault.
 """
 import argparse
 import os
@@ -25,9 +25,10 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 XML_DIR = os.path.join(ROOT, "data", "xml")
 LABELS_TSV = os.path.join(ROOT, "tools", "scene_labels.tsv")
 CODES = ["ko", "en", "cn", "ar", "fr", "es", "pt", "it", "ru", "ja", "vi", "th", "de"]
-LAST_KEY = 164
-# Keys of the scene-label table; 69 to 74 carry no label.
-LABEL_KEYS = [k for k in range(1, LAST_KEY + 1) if not 69 <= k <= 74]
+LAST_KEY = 213
+# Keys of the scene-label table; 69 to 74 carry no label, nor do the code texts at 165 to 170
+# (the labels the scene gained later follow them, so no earlier row moves).
+LABEL_KEYS = [k for k in range(1, LAST_KEY + 1) if not 69 <= k <= 74 and not 165 <= k <= 170]
 
 
 def achievement_keys():
@@ -90,6 +91,7 @@ SAME_AS_SOURCE = {
     "Auto": {"fr", "es", "pt", "it", "de"},
     "s": {"fr", "es", "pt", "it", "de"},  # seconds
     "Name": {"de"}, "Shop": {"de"}, "Gold": {"de"}, "START": {"de"}, "Veteran": {"de"},
+    "STAGE {0}": {"en"},  # the stage title reads in English letters on a Korean device too
     "Kestrelmoor": set(CODES[2:]),  # the game's name, in Latin letters everywhere
 }
 PLACEHOLDER = re.compile(r"\{\d+\}")
@@ -159,7 +161,10 @@ def read_labels_tsv(errors):
 
 
 def label_rows(rows_n):
-    return [(k, rows_n[k]["ko"], rows_n[k]["en"]) for k in LABEL_KEYS]
+    """(key, Korean, English) of every label; a line break reads "\\n", as in the scene files."""
+    def one_line(s):
+        return s.replace("\n", "\\n")
+    return [(k, one_line(rows_n[k]["ko"]), one_line(rows_n[k]["en"])) for k in LABEL_KEYS]
 
 
 def write_labels(rows_n):

@@ -27,7 +27,7 @@ constexpr const char* kGoalPanel = "게임목표";
 constexpr const char* kVictoryPanel = "게임결과";
 constexpr const char* kDefeatPanel = "게임실패";
 constexpr const char* kTitleText = "제목 / 제목text";
-constexpr const char* kFirstClearNote = " +최초클리어";
+constexpr const char* kFirstClearNote = "+최초클리어";  // pack key
 constexpr const char* kInventoryFull = "인벤토리에 빈공간이 부족합니다.";
 constexpr int kFirstClearBonus = 30;  // cores per star level reached for the first time
 constexpr int kLastItemStage = 10;    // stages above this index give no item
@@ -127,7 +127,7 @@ void CoreSystem::GameClear() {
         if (best < s) {
             best = s;
             bonus += kFirstClearBonus;
-            note = kFirstClearNote;
+            note = " " + LanguageNRenew(kFirstClearNote);
         }
         SetActiveAt(panel, "클리어등급 / 별" + std::to_string(s) + " / 별온", true);
     }

@@ -19,6 +19,7 @@ constexpr const char* kStageButton = "메뉴모음 / 메인메뉴 / 스테이지
 constexpr const char* kStageScreen = "메뉴모음 / 게임시작";
 constexpr const char* kMinimapPath = "맵 / 맵 / 미니맵";
 constexpr const char* kTitlePath = "설명 / 스테이지";
+constexpr const char* kStageTitle = "STAGE {0}";  // pack key; {0} is the stage number
 constexpr const char* kStarMarks = "클리어등급";
 constexpr const char* kDeploySlot = "탱크배치 / 탱크들 / 배치";  // + slot 1..5
 constexpr const char* kMinimapSprite = "Imagekr/배경/map";      // + index + 1
@@ -103,7 +104,11 @@ void CoreSystem::GameStartMenu(int k) {
         screen->setActive(true);
         SetSpriteAt(screen, kMinimapPath, kMinimapSprite + std::to_string(k + 1));
         eng::Object* title = FindOrWarn(screen, kTitlePath);
-        if (auto* text = title ? title->get<eng::Text>() : nullptr) text->setText("STAGE " + std::to_string(k + 1));
+        if (auto* text = title ? title->get<eng::Text>() : nullptr) {
+            std::string shown = LanguageNRenew(kStageTitle);
+            if (const size_t at = shown.find("{0}"); at != std::string::npos) shown.replace(at, 3, std::to_string(k + 1));
+            text->setText(shown);
+        }
     }
     StartClearCheck();
     BatchTankRef();

@@ -59,11 +59,23 @@ constexpr std::array<std::string_view, kLastTextNum + 1> kTextNumTable{
     "특수무기 확률 50% 감소", "관통공격", "건물 공격 시 데미지 90% 감소", "광역공격", "사정거리 고정", // 160..164
 };
 
+// Labels the scene gained after the first table, keys kFirstLateLabel onwards (rows 165..170 are
+// code texts and carry no label).
+constexpr std::array<std::string_view, kLastLabelKey - kFirstLateLabel + 1> kLateLabels{
+    "케스트렐무어", "기지", "부품", "웨이브", "전장을 준비하고 있습니다...", "탱크 정보", "적 정보",  // 171..177
+    "방어력", "소환", "빈칸", "포격", "지원", "위험도",                                            // 178..183
+    "단계 0", "단계 1", "단계 2", "단계 3", "단계 4", "단계 5", "단계 6", "단계 7", "단계 8",         // 184..192
+    "단계 9", "단계 10", "휴식", "초", "자동", "다음 웨이브 ▶", "지원 공격을 사용할 곳을 터치하세요", // 193..199
+    "임무 목표", "적의 메인타워를 파괴하세요.\n적이 기지에 닿지 않도록 막으세요.", "전투 시작",      // 200..202
+    "기지가 무너졌습니다.", "나가기", "광고 보고\n2배 받기", "포기하기", "계속하기", "강화", "수리", // 203..209
+    "코어", "공격속도", "사거리", "이동속도",                                                        // 210..213
+};
+
 const std::unordered_map<std::string_view, int>& labelKeys() {
     static const std::unordered_map<std::string_view, int> keys = [] {
         std::unordered_map<std::string_view, int> m;
-        for (int k = 1; k <= kLastTextNum; ++k)
-            if (!kTextNumTable[k].empty()) m.emplace(kTextNumTable[k], k);  // emplace keeps the first key
+        for (int k = 1; k <= kLastLabelKey; ++k)
+            if (const std::string_view label = TextNumLabel(k); !label.empty()) m.emplace(label, k);  // emplace keeps the first key
         return m;
     }();
     return keys;
@@ -271,8 +283,9 @@ bool IsLanguageCode(std::string_view code) {
 }
 
 std::string_view TextNumLabel(int key) {
-    if (key < 1 || key > kLastTextNum) return {};
-    return kTextNumTable[static_cast<size_t>(key)];
+    if (key >= 1 && key <= kLastTextNum) return kTextNumTable[static_cast<size_t>(key)];
+    if (key >= kFirstLateLabel && key <= kLastLabelKey) return kLateLabels[static_cast<size_t>(key - kFirstLateLabel)];
+    return {};
 }
 
 int TextNumKey(std::string_view text) {
@@ -348,7 +361,7 @@ void LanguageState::ReadLanguageSetting() {
 bool LanguageState::GetLangXml(std::string* error) {
     Pack n, a, i;
     std::string why;
-    if (!loadPack(kPackN, kLastTextNum + 1, n, why) || !loadPack(kPackA, 0, a, why) || !loadPack(kPackI, 0, i, why)) {
+    if (!loadPack(kPackN, kLastLabelKey + 1, n, why) || !loadPack(kPackA, 0, a, why) || !loadPack(kPackI, 0, i, why)) {
         if (error) *error = why;
         return false;
     }

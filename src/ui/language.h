@@ -31,9 +31,14 @@ inline constexpr std::array<std::string_view, 13> kLanguageCodes{
     "ko", "en", "cn", "ar", "fr", "es", "pt", "it", "ru", "ja", "vi", "th", "de"};
 bool IsLanguageCode(std::string_view code);
 
-// Scene labels that SetTextNum turns into keys "L:n" (n = 1 .. kLastTextNum); row n of
-// language_N carries the label's translations. Keys without a label give "".
+// Scene labels that SetTextNum turns into keys "L:n"; row n of language_N carries the label's
+// translations. Keys 1 .. kLastTextNum are the first label table; the labels the scene gained
+// later (battle panels, goal and pause panels, the title's wordmark) take keys
+// kFirstLateLabel .. kLastLabelKey, the rows that follow the code texts at 165 .. 170, so no
+// earlier row moves. Keys without a label give "".
 inline constexpr int kLastTextNum = 164;
+inline constexpr int kFirstLateLabel = 171;
+inline constexpr int kLastLabelKey = 213;
 std::string_view TextNumLabel(int key);
 // The key a scene text stands for, or 0 when it equals no label (the first key wins).
 int TextNumKey(std::string_view text);
@@ -78,7 +83,7 @@ struct LanguageState {
 
     // --- packs --------------------------------------------------------------------------------------
     // Loads N, A and I. A pack that is missing or malformed (unreadable XML, wrong root, a row
-    // without its Korean key or with an empty one, an unknown column, language_N without rows 0..164)
+    // without its Korean key or with an empty one, an unknown column, language_N without a row for every label key)
     // leaves every pack unloaded and returns false with a message naming the resource and the row.
     // An empty translation cell is valid: the lookup returns the empty text.
     bool GetLangXml(std::string* error = nullptr);

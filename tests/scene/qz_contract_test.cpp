@@ -509,11 +509,9 @@ TEST_F(QzMenuScene, ContactObjectsCarryTheirTags) {
 }
 
 TEST_F(QzMenuScene, KoreanTextsAreLabelsTheLanguagePassKnows) {
-    // Korean words that no label carries; they read the same in every language.
-    const std::set<std::string> unlabelled = {"코어", "공격속도", "사거리", "이동속도"};
     for (eng::Object* o : areaObjects()) {
         const auto* t = o->get<eng::Text>();
-        if (!t || !hasHangul(t->text) || unlabelled.count(t->text)) continue;
+        if (!t || !hasHangul(t->text)) continue;
         EXPECT_NE(game::TextNumKey(t->text), 0) << o->path() << ": \"" << t->text << "\" is no label, so it is never translated";
     }
 }

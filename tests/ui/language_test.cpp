@@ -56,10 +56,11 @@ std::string pack(const std::vector<std::string>& rows) {
 
 std::string wd(const std::string& ko, const std::string& en) { return "<wd><ko>" + ko + "</ko><en>" + en + "</en></wd>"; }
 
-// Rows 0..164 of a small general pack: "행n" / "Row n", with some rows replaced.
+// Rows 0..213 of a small general pack (a row for every label key): "행n" / "Row n", with some
+// rows replaced.
 std::vector<std::string> generalRows(const std::map<int, std::string>& replaced = {}) {
     std::vector<std::string> rows;
-    for (int n = 0; n <= game::kLastTextNum; ++n) {
+    for (int n = 0; n <= game::kLastLabelKey; ++n) {
         auto it = replaced.find(n);
         rows.push_back(it != replaced.end() ? it->second : wd("행" + std::to_string(n), "Row " + std::to_string(n)));
     }
@@ -254,8 +255,8 @@ TEST_F(LangPacks, AMalformedOrMissingPackFailsNamingTheResourceAndTheRow) {
         std::vector<std::string> expected;
     };
     std::string truncated = goodN.substr(0, goodN.find("<wd><ko>행8</ko>") + 12);
-    std::vector<std::string> short164 = generalRows();
-    short164.pop_back();
+    std::vector<std::string> short213 = generalRows();
+    short213.pop_back();
     const Case cases[] = {
         {"missing N", "", goodA, goodI, {"xml/language_N", "no such resource"}},
         {"missing I", goodN, goodA, "", {"xml/language_I", "no such resource"}},
@@ -267,7 +268,7 @@ TEST_F(LangPacks, AMalformedOrMissingPackFailsNamingTheResourceAndTheRow) {
         {"unknown column", rows({{5, "<wd><kr>행5</kr><ko>행5</ko></wd>"}}), goodA, goodI, {"xml/language_N row 5", "<kr>"}},
         {"twice", rows({{6, "<wd><ko>행6</ko><en>a</en><en>b</en></wd>"}}), goodA, goodI,
          {"xml/language_N row 6", "appears twice"}},
-        {"164 rows", pack(short164), goodA, goodI, {"xml/language_N", "row 164 is missing"}},
+        {"213 rows", pack(short213), goodA, goodI, {"xml/language_N", "row 213 is missing"}},
         {"A row", goodN, pack({wd("a", "b"), wd("c", "d"), "<wd><en>x</en></wd>"}), goodI, {"xml/language_A row 2"}},
         {"I xml", goodN, goodA, "<language><wd><ko>총</ko></language>", {"xml/language_I line 1 (row 0)"}},
     };
@@ -324,6 +325,10 @@ TEST(LangSceneTexts, LabelsBecomeTheirFirstKeyOnlyOnAnExactMatch) {
         {"임  무", "L:117"},
         {"사정거리 고정", "L:164"},
         {"START", "L:116"},
+        {"케스트렐무어", "L:171"},                          // the labels the scene gained later
+        {"적의 메인타워를 파괴하세요.\n적이 기지에 닿지 않도록 막으세요.", "L:201"},
+        {"이동속도", "L:213"},
+        {"특수무기1개", "특수무기1개"},                     // rows 165..170 are code texts, not labels
         {"임 무", "임 무"},
         {"start", "start"},
         {"배경음 ", "배경음 "},
@@ -432,7 +437,7 @@ TEST_F(LangPass, KeysOutsideThePackOrWithoutTheLanguageStayAsTheyAre) {
     writeAll(generalRows({{5, "<wd><ko>행5</ko><ja>五</ja></wd>"}}), {}, {});
     const std::pair<const char*, const char*> cases[] = {
         {"L:0", "Row 0"},     {"L:164", "Row 164"},     {"L:1:x", "Row 1"},  // the pieces after the number are ignored
-        {"L:007", "Row 7"},   {"L:165", "L:165"},       {"L:4294967297", "L:4294967297"},
+        {"L:007", "Row 7"},   {"L:213", "Row 213"},     {"L:214", "L:214"},       {"L:4294967297", "L:4294967297"},
         {"L:99999999999999999999", "L:99999999999999999999"},
         {"L:-1", "L:-1"},     {"L:+1", "L:+1"},         {"L: 1", "L: 1"},     {"L:", "L:"},
         {"L:abc", "L:abc"},   {"l:1", "l:1"},           {"L1", "L1"},         {":1", ":1"},
@@ -603,8 +608,8 @@ TEST(LangShippedPacks, LoadWithEveryLabelRowAndEnglishForEveryRow) {
     LanguageState s;
     std::string error;
     ASSERT_TRUE(s.GetLangXml(&error)) << error;
-    ASSERT_GT(s.langNnodes.size(), static_cast<size_t>(game::kLastTextNum));
-    for (int n = 1; n <= game::kLastTextNum; ++n) {
+    ASSERT_GT(s.langNnodes.size(), static_cast<size_t>(game::kLastLabelKey));
+    for (int n = 1; n <= game::kLastLabelKey; ++n) {
         if (!game::TextNumLabel(n).empty()) {
             EXPECT_EQ(game::InnerText(s.langNnodes[n].child("ko")), game::TextNumLabel(n)) << "row " << n;
         }

@@ -3,6 +3,7 @@
 // A column the packs do not carry yet is skipped; once it is there, it is checked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -70,6 +71,22 @@ TEST_F(TextFit, EveryLabelFitsItsBoxInEveryLanguage) {
         }
     }
     EXPECT_GT(checked, 200);  // Korean and English at least
+}
+
+// A Korean text the pass does not know stays Korean in every language: anywhere in the scene
+// (battle panels and the title too), a text with Hangul in it must be a label.
+TEST_F(TextFit, EveryKoreanTextOfTheSceneIsALabel) {
+    std::vector<eng::Text*> texts;
+    for (auto& r : data_->roots) collectTexts(*r, texts);
+    for (eng::Text* t : texts) {
+        const bool hangul = std::any_of(t->text.begin(), t->text.end(), [](char c) {
+            const auto b = static_cast<unsigned char>(c);
+            return b >= 0xEA && b <= 0xED;  // lead bytes of the Hangul syllables U+AC00..U+D7A3
+        });
+        if (hangul) {
+            EXPECT_NE(game::TextNumKey(t->text), 0) << t->object().path() << ": \"" << t->text << "\" is no label";
+        }
+    }
 }
 
 // The same check on texts the code puts into labels: every pack row must be drawable in the
