@@ -8,7 +8,10 @@
 #include <fstream>
 #include <string>
 
+#include <sstream>
+
 #include "support/build_paths.h"
+#include "ui/language.h"
 
 namespace fs = std::filesystem;
 
@@ -165,4 +168,110 @@ TEST_F(GameCli, ShippedBattleScriptWinsStageOne) {
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(fs::is_regular_file(dir / "battle-stage1.png")) << r.output;
     EXPECT_TRUE(fs::is_regular_file(dir / "battle-victory.png")) << r.output;
+}
+
+// --- every device language -------------------------------------------------------------------------
+
+namespace {
+
+// A device locale for each language code, the way a player's system reports it.
+struct DeviceLanguage {
+    const char* code;
+    const char* locale;
+};
+constexpr DeviceLanguage kDeviceLanguages[] = {
+    {"ko", "ko_KR"}, {"en", "en_US"}, {"cn", "zh_CN"}, {"ar", "zh_TW"}, {"fr", "fr_FR"}, {"es", "es_ES"}, {"pt", "pt_BR"},
+    {"it", "it_IT"}, {"ru", "ru_RU"}, {"ja", "ja_JP"}, {"vi", "vi_VN"}, {"th", "th_TH"}, {"de", "de_DE"},
+};
+
+// Row n of the general pack in one language, written as a script writes text.
+std::string packText(game::LanguageState& packs, int row) {
+    const std::string s = game::InnerText(packs.langNnodes.at(static_cast<size_t>(row)).child(packs.g_languageseting.c_str()));
+    std::string out;
+    for (char c : s) out += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return out;
+}
+
+// The walk a new player takes (title, main menu, store, stage screen, the first battle), with
+// the texts each screen must show in the device's language and a screenshot of each.
+std::string languageWalk(game::LanguageState& packs, const std::string& shots) {
+    const std::string code = packs.g_languageseting;
+    auto T = [&](int row) { return packText(packs, row); };
+    std::string stage = packs.LanguageNRenew("STAGE {0}");
+    stage.replace(stage.find("{0}"), 3, "1");
+    const std::string hud = "\"전체오브젝트 / 게임컨트롤러 / ";
+    std::ostringstream s;
+    s << "wait 4\n"
+      << "expect-text \"전체오브젝트 / 로드게임 / 타이틀 / 제목\" " << T(171) << "\n"
+      << "expect-text \"전체오브젝트 / 로드게임 / 로딩게이지 / 안내\" " << T(147) << "\n"
+      << "screenshot " << shots << "/" << code << "-1-title.png\n"
+      << "tap 전체오브젝트 / 로드게임 / TouchScreen\nwait 0.5\n"
+      << "expect-active 전체오브젝트 / 메뉴모음 / 메인메뉴\n"
+      << "expect-text \"전체오브젝트 / 메뉴모음 / 메인메뉴 / MBT상점메뉴 / 라벨\" " << T(27) << "\n"
+      << "expect-text \"전체오브젝트 / 메뉴모음 / 메인메뉴 / SBT광고상자 / 이름\" " << T(67) << "\n"
+      << "screenshot " << shots << "/" << code << "-2-menu.png\n"
+      // The store's own texts (the pass rewrites the closed screens too; a tap on the store
+      // would take the tutorial off its road into the battle).
+      << "expect-text \"전체오브젝트 / 메뉴모음 / 상점 / 제목\" " << T(27) << "\n"
+      << "expect-text \"전체오브젝트 / 메뉴모음 / 상점 / 탭 / BT추천상점 / 라벨\" " << T(66) << "\n"
+      << "expect-text \"전체오브젝트 / 메뉴모음 / 상점 / 탭 / BT코어상점 / 라벨\" " << T(210) << "\n"
+      // The tutorial's road into the first battle (as in tools/scripts/battle.txt).
+      << "tap 전체오브젝트 / 메뉴모음 / 메인메뉴 / 스테이지 / MBT게임시작1\nwait 0.5\n"
+      << "expect-text \"전체오브젝트 / 메뉴모음 / 게임시작 / 설명 / 스테이지\" " << stage << "\n"
+      << "tap 전체오브젝트 / 최상위 / 튜토리얼 / T1 / BT1-1\nwait 0.3\n"
+      << "tap 전체오브젝트 / 최상위 / 튜토리얼 / T1 / BT1\nwait 0.3\n"
+      << "tap 전체오브젝트 / 최상위 / 튜토리얼 / T2 / BT2-1\nwait 0.3\n"
+      << "tap 전체오브젝트 / 최상위 / 튜토리얼 / T2 / BT2\nwait 0.3\n"
+      << "tap 전체오브젝트 / 최상위 / 튜토리얼 / T3 / BT3\nwait 0.3\n"
+      << "screenshot " << shots << "/" << code << "-4-stage.png\n"
+      << "tap 전체오브젝트 / 최상위 / 튜토리얼 / T4 / BT4-1\nwait 0.3\n"
+      << "tap 전체오브젝트 / 최상위 / 튜토리얼 / T4 / BT4\nwait 2\n"
+      << "tap 전체오브젝트 / 최상위 / 튜토리얼 / T5 / BT5-1\nwait 0.3\n"
+      << "tap 전체오브젝트 / 최상위 / 튜토리얼 / T5 / BT5\nwait 0.3\n"
+      << "tap 전체오브젝트 / 게임컨트롤러 / 스킵버튼 / 스킵버튼\nwait 14\n"
+      << "expect-active 전체오브젝트 / 게임컨트롤러 / 조작버튼\n"
+      << "expect-text \"전체오브젝트 / 게임플레이 / 플레이정보창 / 정보바 / 생명 / 이름\" " << T(172) << "\n"
+      << "expect-text \"전체오브젝트 / 게임플레이 / 플레이정보창 / 정보바 / 부품 / 이름\" " << T(173) << "\n"
+      << "expect-text \"전체오브젝트 / 게임플레이 / 플레이정보창 / 정보바 / 웨이브 / 이름\" " << T(174) << "\n"
+      << "expect-text " << hud << "조작버튼 / 위메뉴 / wavegage / 이름\" " << T(183) << "\n"
+      << "expect-text " << hud << "조작버튼 / 위메뉴 / wavetimer / 이름\" " << T(195) << "\n"
+      << "expect-text " << hud << "조작버튼 / 위메뉴 / GBT자동 / 글자\" " << T(197) << "\n"
+      << "expect-text " << hud << "조작버튼 / 아래메뉴 / 스킬 / 스킬사용1 / 글자\" " << T(181) << "\n"
+      << "expect-text " << hud << "조작버튼 / 아래메뉴 / 탱크정보 / 윈도우 / 제목\" " << T(176) << "\n"
+      << "expect-text " << hud << "게임목표 / 제목\" " << T(200) << "\n"
+      << "expect-text " << hud << "게임목표 / 내용\" " << T(201) << "\n"
+      << "expect-text " << hud << "게임목표 / BT목표확인 / 글자\" " << T(202) << "\n"
+      << "expect-text " << hud << "플레이설정창 / MBT게임포기 / 글자\" " << T(206) << "\n"
+      << "expect-text " << hud << "플레이설정창 / MBT게임계속 / 글자\" " << T(207) << "\n"
+      << "expect-text " << hud << "게임실패 / 내용\" " << T(203) << "\n"
+      << "expect-text " << hud << "게임실패 / BT게임종료확인 / 글자\" " << T(204) << "\n"
+      << "expect-text " << hud << "게임결과 / BT2배광고 / 글자\" " << T(205) << "\n"
+      << "screenshot " << shots << "/" << code << "-5-battle.png\n";
+    return s.str();
+}
+
+}  // namespace
+
+// Each device language, on a fresh user folder, reads the title, the main menu, the store, the
+// stage screen and the battle in its own language. The screenshots stay in the build folder
+// (the path is printed) to be looked at.
+TEST_F(GameCli, EveryDeviceLanguageShowsItsTextsFromTitleToBattle) {
+    if (!fs::exists(std::string(KM_DATA_DIR) + "/scenes/QZ.xml")) GTEST_SKIP() << "no main scene";
+    const fs::path shots = fs::path(KM_GAME_BINARY).parent_path() / "language_shots";
+    fs::remove_all(shots);
+    fs::create_directories(shots);
+    std::printf("language screenshots: %s\n", shots.string().c_str());
+    game::LanguageState packs;
+    std::string error;
+    ASSERT_TRUE(packs.GetLangXml(&error)) << error;
+    for (const DeviceLanguage& d : kDeviceLanguages) {
+        SCOPED_TRACE(d.code);
+        packs.g_languageseting = d.code;
+        const fs::path script = writeScript(std::string("walk-") + d.code + ".txt", languageWalk(packs, shots.string()));
+        fs::remove_all(userDir);
+        const std::string device = "cd " + shellQuote(dir.string()) + " && LANG=" + d.locale + ".UTF-8 LANGUAGE= LC_ALL= ";
+        const GameRun r = runGame("--headless --seed 7 " + userArg() + " --script " + shellQuote(script.string()), device);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_TRUE(fs::is_regular_file(shots / (std::string(d.code) + "-5-battle.png"))) << r.output;
+    }
 }
