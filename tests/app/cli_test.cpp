@@ -199,7 +199,6 @@ std::string languageWalk(game::LanguageState& packs, const std::string& shots) {
     auto T = [&](int row) { return packText(packs, row); };
     std::string stage = packs.LanguageNRenew("STAGE {0}");
     stage.replace(stage.find("{0}"), 3, "1");
-    const std::string hud = "\"전체오브젝트 / 게임컨트롤러 / ";
     std::ostringstream s;
     s << "wait 4\n"
       << "expect-text \"전체오브젝트 / 로드게임 / 타이틀 / 제목\" " << T(171) << "\n"
@@ -229,24 +228,28 @@ std::string languageWalk(game::LanguageState& packs, const std::string& shots) {
       << "tap 전체오브젝트 / 최상위 / 튜토리얼 / T5 / BT5-1\nwait 0.3\n"
       << "tap 전체오브젝트 / 최상위 / 튜토리얼 / T5 / BT5\nwait 0.3\n"
       << "tap 전체오브젝트 / 게임컨트롤러 / 스킵버튼 / 스킵버튼\nwait 14\n"
-      << "expect-active 전체오브젝트 / 게임컨트롤러 / 조작버튼\n"
-      << "expect-text \"전체오브젝트 / 게임플레이 / 플레이정보창 / 정보바 / 생명 / 이름\" " << T(172) << "\n"
-      << "expect-text \"전체오브젝트 / 게임플레이 / 플레이정보창 / 정보바 / 부품 / 이름\" " << T(173) << "\n"
-      << "expect-text \"전체오브젝트 / 게임플레이 / 플레이정보창 / 정보바 / 웨이브 / 이름\" " << T(174) << "\n"
-      << "expect-text " << hud << "조작버튼 / 위메뉴 / wavegage / 이름\" " << T(183) << "\n"
-      << "expect-text " << hud << "조작버튼 / 위메뉴 / wavetimer / 이름\" " << T(195) << "\n"
-      << "expect-text " << hud << "조작버튼 / 위메뉴 / GBT자동 / 글자\" " << T(197) << "\n"
-      << "expect-text " << hud << "조작버튼 / 아래메뉴 / 스킬 / 스킬사용1 / 글자\" " << T(181) << "\n"
-      << "expect-text " << hud << "조작버튼 / 아래메뉴 / 탱크정보 / 윈도우 / 제목\" " << T(176) << "\n"
-      << "expect-text " << hud << "게임목표 / 제목\" " << T(200) << "\n"
-      << "expect-text " << hud << "게임목표 / 내용\" " << T(201) << "\n"
-      << "expect-text " << hud << "게임목표 / BT목표확인 / 글자\" " << T(202) << "\n"
-      << "expect-text " << hud << "플레이설정창 / MBT게임포기 / 글자\" " << T(206) << "\n"
-      << "expect-text " << hud << "플레이설정창 / MBT게임계속 / 글자\" " << T(207) << "\n"
-      << "expect-text " << hud << "게임실패 / 내용\" " << T(203) << "\n"
-      << "expect-text " << hud << "게임실패 / BT게임종료확인 / 글자\" " << T(204) << "\n"
-      << "expect-text " << hud << "게임결과 / BT2배광고 / 글자\" " << T(205) << "\n"
-      << "screenshot " << shots << "/" << code << "-5-battle.png\n";
+      << "expect-active 전체오브젝트 / 게임컨트롤러 / 조작버튼\n";
+    // The battle's panels, the closed goal, pause and result panels too.
+    const std::pair<const char*, int> battleTexts[] = {
+        {"전체오브젝트 / 게임플레이 / 플레이정보창 / 정보바 / 생명 / 이름", 172},
+        {"전체오브젝트 / 게임플레이 / 플레이정보창 / 정보바 / 부품 / 이름", 173},
+        {"전체오브젝트 / 게임플레이 / 플레이정보창 / 정보바 / 웨이브 / 이름", 174},
+        {"전체오브젝트 / 게임컨트롤러 / 조작버튼 / 위메뉴 / wavegage / 이름", 183},
+        {"전체오브젝트 / 게임컨트롤러 / 조작버튼 / 위메뉴 / wavetimer / 이름", 195},
+        {"전체오브젝트 / 게임컨트롤러 / 조작버튼 / 위메뉴 / GBT자동 / 글자", 197},
+        {"전체오브젝트 / 게임컨트롤러 / 조작버튼 / 아래메뉴 / 스킬 / 스킬사용1 / 글자", 181},
+        {"전체오브젝트 / 게임컨트롤러 / 조작버튼 / 아래메뉴 / 탱크정보 / 윈도우 / 제목", 176},
+        {"전체오브젝트 / 게임컨트롤러 / 게임목표 / 제목", 200},
+        {"전체오브젝트 / 게임컨트롤러 / 게임목표 / 내용", 201},
+        {"전체오브젝트 / 게임컨트롤러 / 게임목표 / BT목표확인 / 글자", 202},
+        {"전체오브젝트 / 게임컨트롤러 / 플레이설정창 / MBT게임포기 / 글자", 206},
+        {"전체오브젝트 / 게임컨트롤러 / 플레이설정창 / MBT게임계속 / 글자", 207},
+        {"전체오브젝트 / 게임컨트롤러 / 게임실패 / 내용", 203},
+        {"전체오브젝트 / 게임컨트롤러 / 게임실패 / BT게임종료확인 / 글자", 204},
+        {"전체오브젝트 / 게임컨트롤러 / 게임결과 / BT2배광고 / 글자", 205},
+    };
+    for (const auto& [path, row] : battleTexts) s << "expect-text \"" << path << "\" " << T(row) << "\n";
+    s << "screenshot " << shots << "/" << code << "-5-battle.png\n";
     return s.str();
 }
 
