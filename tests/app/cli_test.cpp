@@ -214,7 +214,8 @@ std::string languageWalk(game::LanguageState& packs, const std::string& shots) {
       << "expect-text \"전체오브젝트 / 메뉴모음 / 상점 / 제목\" " << T(27) << "\n"
       << "expect-text \"전체오브젝트 / 메뉴모음 / 상점 / 탭 / BT추천상점 / 라벨\" " << T(66) << "\n"
       << "expect-text \"전체오브젝트 / 메뉴모음 / 상점 / 탭 / BT코어상점 / 라벨\" " << T(210) << "\n"
-      // The tutorial's road into the first battle (as in tools/scripts/battle.txt).
+      // The tutorial's road into the first battle (as in tools/scripts/battle.txt), up to the
+      // field the tutorial explains with the battle's panels up.
       << "tap 전체오브젝트 / 메뉴모음 / 메인메뉴 / 스테이지 / MBT게임시작1\nwait 0.5\n"
       << "expect-text \"전체오브젝트 / 메뉴모음 / 게임시작 / 설명 / 스테이지\" " << stage << "\n"
       << "tap 전체오브젝트 / 최상위 / 튜토리얼 / T1 / BT1-1\nwait 0.3\n"
@@ -224,14 +225,15 @@ std::string languageWalk(game::LanguageState& packs, const std::string& shots) {
       << "tap 전체오브젝트 / 최상위 / 튜토리얼 / T3 / BT3\nwait 0.3\n"
       << "screenshot " << shots << "/" << code << "-4-stage.png\n"
       << "tap 전체오브젝트 / 최상위 / 튜토리얼 / T4 / BT4-1\nwait 0.3\n"
-      << "tap 전체오브젝트 / 최상위 / 튜토리얼 / T4 / BT4\nwait 2\n"
+      << "tap 전체오브젝트 / 최상위 / 튜토리얼 / T4 / BT4\nwait 2.5\n"
       << "tap 전체오브젝트 / 최상위 / 튜토리얼 / T5 / BT5-1\nwait 0.3\n"
       << "tap 전체오브젝트 / 최상위 / 튜토리얼 / T5 / BT5\nwait 0.3\n"
-      << "tap 전체오브젝트 / 게임컨트롤러 / 스킵버튼 / 스킵버튼\nwait 14\n"
+      << "wait 0.5\n"
       << "expect-active 전체오브젝트 / 게임컨트롤러 / 조작버튼\n";
     // The battle's panels, the closed goal, pause and result panels too.
     const std::pair<const char*, int> battleTexts[] = {
         {"전체오브젝트 / 게임플레이 / 플레이정보창 / 정보바 / 생명 / 이름", 172},
+        {"전체오브젝트 / 게임컨트롤러 / 스킵버튼 / 스킵버튼 / 글자", 198},
         {"전체오브젝트 / 게임플레이 / 플레이정보창 / 정보바 / 부품 / 이름", 173},
         {"전체오브젝트 / 게임플레이 / 플레이정보창 / 정보바 / 웨이브 / 이름", 174},
         {"전체오브젝트 / 게임컨트롤러 / 조작버튼 / 위메뉴 / wavegage / 이름", 183},
