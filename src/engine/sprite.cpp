@@ -23,6 +23,7 @@ constexpr float kRasterTolerance = 1.1f;
 // and ranges comes in half a dozen) must not evict a raster it needs again in that frame.
 constexpr size_t kRastersPerRenderer = 8;
 constexpr int kMaxHalvings = 4;
+constexpr int kAuthoredHeadroomLevels = 2;
 
 struct Quality {
     bool smooth = true;
@@ -189,7 +190,10 @@ SDL_Texture* Sprite::texture(SDL_Renderer* r, Vec2 drawn, bool* opaque) {
     // Vector: one uniform scale that covers the drawn size in both directions.
     float k = std::max(std::fabs(drawn.x) / size_.x, std::fabs(drawn.y) / size_.y);
     k = std::min(k, kMaxRasterSide / std::max(size_.x, size_.y));
-    k = std::ldexp(k, -g_quality.halvings);
+    // Dropped texture levels count from sources authored at four times their drawn size, as
+    // pictures made for a phone's screen are: the first two levels cost no sharpness on screen,
+    // each further one halves the raster.
+    k = std::ldexp(k, -std::max(0, g_quality.halvings - kAuthoredHeadroomLevels));
     if (!(k > 0)) k = 1.0f / std::max(size_.x, size_.y);
     const int w = std::max(1, static_cast<int>(std::ceil(size_.x * k - 0.01f)));
     const int h = std::max(1, static_cast<int>(std::ceil(size_.y * k - 0.01f)));

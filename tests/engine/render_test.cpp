@@ -647,6 +647,27 @@ TEST_F(RenderTest, SvgIsRasterisedAtTheDrawnSizeAndKeptWhileTheSizeHolds) {
     EXPECT_EQ(sp->rasterCount(), rasters + 1);
 }
 
+// Quality drops texture levels: the first two cost no sharpness (sources count as authored at
+// four times their drawn size), each further level halves the raster.
+TEST_F(RenderTest, DroppedTextureLevelsBeyondTheAuthoredHeadroomHalveTheRaster) {
+    writeData("img/split.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"
+              R"(<rect x="0" y="0" width="5" height="10" fill="#ff0000"/><rect x="5" y="0" width="5" height="10" fill="#0000ff"/></svg>)");
+    Object* c = canvas();
+    fill(box(c, "split", {100, 50, 200, 200}), {1, 1, 1, 1})->sprite = "img/split";
+    struct Case {
+        int levels;
+        bool sharp;  // the columns beside the middle keep their pure colours
+    };
+    for (const Case& k : {Case{0, true}, Case{2, true}, Case{4, false}}) {
+        Sprites::setQuality(true, k.levels);
+        Shot s(shoot());
+        const bool sharp = near(s.at(199, 150), kRed, 2) && near(s.at(200, 150), kBlue, 2);
+        EXPECT_EQ(sharp, k.sharp) << k.levels << " levels dropped";
+    }
+    Sprites::setQuality(true, 0);
+}
+
 TEST_F(RenderTest, PreserveAspectLetterboxesTheSprite) {
     writeHalvesPng("img/wide.png", 40, 20, kRed, kBlue);
     Object* c = canvas();
