@@ -15,6 +15,7 @@
 #include "engine/particles.h"
 #include "engine/png_write.h"
 #include "engine/scene.h"
+#include "engine/soft_draw.h"
 #include "engine/sprite.h"
 #include "engine/ui.h"
 #include "engine/ui_internal.h"
@@ -86,6 +87,8 @@ struct MapLayer {
     int w = 0, h = 0;
     size_t steadyRun = 0;          // the sprites that held over the last `steady` frames
     int steady = 0;
+    SDL_FRect at{};                // where this frame copies it, and ...
+    size_t count = 0;              // ... how many sprites that stands for
 };
 MapLayer g_layer;
 constexpr int kLayerSteadyFrames = 10;
@@ -151,14 +154,30 @@ struct UV {
     UV ordered() const { return {std::min(u0, u1), std::min(v0, v1), std::max(u0, u1), std::max(v0, v1)}; }
 };
 
+// The pixels of a picture a sprite gave, for drawing them directly (with `tint` multiplied in
+// unless it is white); none when not kept.
+bool sourceOf(Sprite* from, SDL_Renderer* r, SDL_Texture* tex, soft::Source& out, SDL_Color tint = {255, 255, 255, 255}) {
+    const uint32_t rgba = (uint32_t{tint.r} << 24) | (uint32_t{tint.g} << 16) | (uint32_t{tint.b} << 8) | tint.a;
+    const SDL_Surface* s = !from ? nullptr : rgba == 0xffffffffu ? from->pixels(r, tex) : from->tintedPixels(r, tex, rgba);
+    if (!s) return false;
+    out = {static_cast<const uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h, s->format->format == SDL_PIXELFORMAT_ABGR8888};
+    return true;
+}
+
 // One drawing pass onto one SDL renderer. Screen coordinates are y up; SDL's are y down.
+// `direct`: the ARGB8888 image the software renderer `r` draws into, where the costly draws
+// are made straight into its pixels (to the same result); nullptr to leave every draw to SDL.
 class Painter {
 public:
-    Painter(SDL_Renderer* r, int w, int h) : r_(r), w_(w), h_(h) {
+    Painter(SDL_Renderer* r, int w, int h, SDL_Surface* direct = nullptr) : r_(r), w_(w), h_(h) {
         SDL_RendererInfo info{};
         software_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         SDL_RenderSetClipRect(r_, nullptr);
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        if (direct && software_ && !g_referencePath && direct->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(direct) &&
+            direct->w == w && direct->h == h) {
+            direct_ = {static_cast<uint32_t*>(direct->pixels), direct->pitch / 4, w, h, {0, 0, w, h}};
+        }
     }
     SDL_Renderer* sdl() const { return r_; }
     Vec2 size() const { return {static_cast<float>(w_), static_cast<float>(h_)}; }
@@ -196,6 +215,10 @@ public:
             if (snap) {
                 dst.x = std::round(dst.x), dst.y = std::round(dst.y), dst.w = std::round(dst.w), dst.h = std::round(dst.h);
             }
+            if (!tex && !solid && direct_.px) {
+                soft::fillBlend(direct_, dst.x, dst.y, dst.w, dst.h, col.r, col.g, col.b, col.a);
+                return;
+            }
             if (!tex) {
                 SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
                 if (solid) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
@@ -211,6 +234,12 @@ public:
             const UV n = uv.ordered();
             const SDL_Rect src = sourceRect(tex, n);
             const SDL_Rect* srcp = n.full() ? nullptr : &src;
+            soft::Source px;
+            if (!solid && flip == SDL_FLIP_NONE && direct_.px && static_cast<int>(dst.w) == src.w && static_cast<int>(dst.h) == src.h &&
+                sourceOf(from, r_, tex, px)) {
+                soft::copyBlend(direct_, px, {src.x, src.y, src.w, src.h}, dst.x, dst.y, {col.r, col.g, col.b, col.a});
+                return;
+            }
             if (solid) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
             if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(r_, tex, srcp, &dst);
             else SDL_RenderCopyExF(r_, tex, srcp, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -227,6 +256,16 @@ public:
         // their texture coordinates.
         const bool unskewed = std::fabs(m.a * m.c + m.b * m.d) <= 1e-4f * (m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d);
         bool rotatedCopy = tex && (quarterTurn || (software_ && !g_referencePath && unskewed));
+        soft::Source px;
+        if (rotatedCopy && !quarterTurn && direct_.px && uv.ordered().full() && sourceOf(from, r_, tex, px, col)) {
+            const Vec2 mid = m.apply(Vec2{lr.x + lr.w * 0.5f, lr.y + lr.h * 0.5f}).xy();
+            const float w = columnLength(m, 0) * lr.w, h = columnLength(m, 1) * lr.h;
+            const double angle = -std::atan2(m.b, m.a) * 180.0 / 3.14159265358979323846;
+            const bool flipY = (m.det() < 0) != (uv.v0 > uv.v1);
+            if (soft::turnedCopy(direct_, px, mid.x - w * 0.5f, static_cast<float>(h_) - mid.y - h * 0.5f, w, h, angle, uv.u0 > uv.u1,
+                                 flipY))
+                return;
+        }
         SDL_Color mod = col;
         if (rotatedCopy && !quarterTurn && (col.r & col.g & col.b & col.a) != 255) {
             const uint32_t rgba = (uint32_t{col.r} << 24) | (uint32_t{col.g} << 16) | (uint32_t{col.b} << 8) | col.a;
@@ -296,11 +335,13 @@ public:
         if (!SDL_IntersectRect(&outer, &c, &inter)) return false;
         clips_.push_back(inter);
         SDL_RenderSetClipRect(r_, &clips_.back());
+        direct_.clip = {inter.x, inter.y, inter.w, inter.h};
         return true;
     }
     void popClip() {
         clips_.pop_back();
         SDL_RenderSetClipRect(r_, clips_.empty() ? nullptr : &clips_.back());
+        direct_.clip = clips_.empty() ? soft::Rect{0, 0, w_, h_} : soft::Rect{clips_.back().x, clips_.back().y, clips_.back().w, clips_.back().h};
     }
 
 private:
@@ -317,6 +358,7 @@ private:
     SDL_Renderer* r_;
     int w_, h_;
     bool software_ = false;
+    soft::Target direct_;
     std::vector<SDL_Rect> clips_;
 };
 
@@ -529,10 +571,10 @@ LayerEntry layerEntry(const SpriteRenderer& sr) {
     return {&sr, sr.sprite, sr.color, sr.size, sr.flipX, sr.flipY, {m.a, m.b, m.c, m.d, m.tx, m.ty, m.tz}};
 }
 
-// Draws the map layer from its texture (made again when what it holds, the zoom, the
-// background or the screen changed, or the view left it); returns how many of the frame's
-// first world items it stands for, 0 when they are to be drawn one by one.
-size_t drawMapLayer(Painter& p, const Frame& f, const Camera& cam, const Affine& proj) {
+// Readies the map layer's texture (made again when what it holds, the zoom, the background or
+// the screen changed, or the view left it) and where it goes on screen; returns how many of
+// the frame's first world items it stands for, 0 when they are to be drawn one by one.
+size_t mapLayer(Painter& p, const Frame& f, const Camera& cam, const Affine& proj) {
     MapLayer& L = g_layer;
     SDL_Renderer* r = p.sdl();
     const int sw = static_cast<int>(p.size().x), sh = static_cast<int>(p.size().y);
@@ -614,13 +656,25 @@ size_t drawMapLayer(Painter& p, const Frame& f, const Camera& cam, const Affine&
         L.x0 = bx0, L.y0 = by0, L.tx = proj.tx, L.ty = proj.ty;
         x0 = bx0, y0 = by0;
     }
-    const SDL_FRect dst{x0, static_cast<float>(sh) - (y0 + static_cast<float>(L.h)), static_cast<float>(L.w), static_cast<float>(L.h)};
-    SDL_RenderCopyF(r, L.tex, nullptr, &dst);
+    L.at = {x0, static_cast<float>(sh) - (y0 + static_cast<float>(L.h)), static_cast<float>(L.w), static_cast<float>(L.h)};
+    L.count = layer.size();
     return layer.size();
 }
 
-void drawScene(SDL_Renderer* r, int w, int h, const Scene& scene) {
-    Painter p(r, w, h);
+// The camera's background with the map layer over it; returns how many of the frame's first
+// world items the layer stands for. The layer covers the whole screen and is opaque, so where
+// it is drawn the screen is not cleared first.
+size_t drawMapLayer(Painter& p, const Frame& f, const Camera& cam, const Affine& proj) {
+    if (!mapLayer(p, f, cam, proj)) {
+        p.clear(cam.background);
+        return 0;
+    }
+    SDL_RenderCopyF(p.sdl(), g_layer.tex, nullptr, &g_layer.at);
+    return g_layer.count;
+}
+
+void drawScene(SDL_Renderer* r, int w, int h, const Scene& scene, SDL_Surface* direct = nullptr) {
+    Painter p(r, w, h, direct);
     Frame& f = g_frame;
     f.clear();
     for (size_t i = 0; i < scene.rootCount(); ++i) collectWorld(*scene.root(i), false, f);
@@ -630,9 +684,10 @@ void drawScene(SDL_Renderer* r, int w, int h, const Scene& scene) {
               [](const WorldItem& a, const WorldItem& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; });
     if (f.cams.empty()) p.clear({0, 0, 0, 1});
     for (const Camera* cam : f.cams) {
-        p.clear(cam->background);
         const Affine proj = cam->projection(p.size());
-        const size_t skip = f.cams.size() == 1 ? drawMapLayer(p, f, *cam, proj) : 0;
+        size_t skip = 0;
+        if (f.cams.size() == 1) skip = drawMapLayer(p, f, *cam, proj);
+        else p.clear(cam->background);
         for (size_t i = skip; i < f.world.size(); ++i) {
             const WorldItem& it = f.world[i];
             switch (it.kind) {
@@ -809,7 +864,7 @@ SDL_Surface* Renderer::drawOffscreen(Scene& scene, std::string* error) {
             return nullptr;
         }
     }
-    drawScene(g.shotRenderer, w, h, scene);
+    drawScene(g.shotRenderer, w, h, scene, g.shotSurface);
     SDL_RenderFlush(g.shotRenderer);
     return g.shotSurface;
 }

@@ -13,6 +13,7 @@
 
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/soft_draw.h"
 
 namespace eng {
 namespace {
@@ -22,6 +23,7 @@ constexpr float kRasterTolerance = 1.1f;
 // One sprite drawn at several sizes in the same frame (the soft circle under shadows, auras
 // and ranges comes in half a dozen) must not evict a raster it needs again in that frame.
 constexpr size_t kRastersPerRenderer = 8;
+constexpr size_t kTintsPerTexture = 8;  // a sprite comes in a few colours, not many
 constexpr int kMaxHalvings = 4;
 constexpr int kAuthoredHeadroomLevels = 2;
 
@@ -153,6 +155,53 @@ void Sprite::destroy(Tex& t) {
     for (auto& [_, tex] : t.tints) SDL_DestroyTexture(tex);
     t.tints.clear();
     SDL_DestroyTexture(t.texture);
+    if (t.pixels && t.pixels != png_) SDL_FreeSurface(t.pixels);
+    t.pixels = nullptr;
+    for (auto& [_, s] : t.tintedPixels) SDL_FreeSurface(s);
+    t.tintedPixels.clear();
+}
+
+// For a software renderer: `s` when the texture made of it holds the same 32-bit pixels with
+// alpha (which its drawing then reads from `s`); `s` is taken over (set to nullptr) unless it is
+// the decoded PNG. nullptr otherwise.
+SDL_Surface* Sprite::keepPixels(SDL_Renderer* r, SDL_Texture* t, SDL_Surface*& s) {
+    SDL_RendererInfo info{};
+    Uint32 format = 0;
+    if (!t || !s || SDL_GetRendererInfo(r, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE) ||
+        SDL_QueryTexture(t, &format, nullptr, nullptr, nullptr) != 0 || format != s->format->format ||
+        (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) || SDL_MUSTLOCK(s))
+        return nullptr;
+    SDL_Surface* kept = s;
+    if (s != png_) s = nullptr;
+    return kept;
+}
+
+const SDL_Surface* Sprite::pixels(SDL_Renderer* r, SDL_Texture* tex) const {
+    for (const auto& t : textures_)
+        if (t.renderer == r && t.texture == tex) return t.pixels;
+    return nullptr;
+}
+
+const SDL_Surface* Sprite::tintedPixels(SDL_Renderer* r, SDL_Texture* tex, uint32_t rgba) {
+    Tex* t = nullptr;
+    for (auto& x : textures_)
+        if (x.renderer == r && x.texture == tex) t = &x;
+    if (!t || !t->pixels) return nullptr;
+    for (auto& [c, s] : t->tintedPixels)
+        if (c == rgba) return s;
+    const SDL_Surface* from = t->pixels;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, from->w, from->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    const soft::Source src{static_cast<const uint32_t*>(from->pixels), from->pitch / 4, from->w, from->h,
+                           from->format->format == SDL_PIXELFORMAT_ABGR8888};
+    soft::tint(src, {static_cast<uint8_t>(rgba >> 24), static_cast<uint8_t>(rgba >> 16), static_cast<uint8_t>(rgba >> 8), static_cast<uint8_t>(rgba)},
+               static_cast<uint32_t*>(out->pixels), out->pitch / 4);
+    if (t->tintedPixels.size() >= kTintsPerTexture) {
+        SDL_FreeSurface(t->tintedPixels.front().second);
+        t->tintedPixels.erase(t->tintedPixels.begin());
+    }
+    t->tintedPixels.emplace_back(rgba, out);
+    return out;
 }
 
 Sprite::~Sprite() {
@@ -183,7 +232,8 @@ SDL_Texture* Sprite::texture(SDL_Renderer* r, Vec2 drawn, bool* opaque) {
             }
         SDL_Texture* t = upload(r, png_);
         if (!t) return nullptr;
-        textures_.push_back({r, t, png_->w, png_->h, uses_, opaqueSurface(png_), {}});
+        SDL_Surface* png = png_;
+        textures_.push_back({r, t, png_->w, png_->h, uses_, opaqueSurface(png_), {}, keepPixels(r, t, png), {}});
         if (opaque) *opaque = textures_.back().opaque;
         return t;
     }
@@ -218,13 +268,14 @@ SDL_Texture* Sprite::texture(SDL_Renderer* r, Vec2 drawn, bool* opaque) {
     }
     SDL_Texture* t = upload(r, s);
     const bool solid = t && opaqueSurface(s);
-    SDL_FreeSurface(s);
+    SDL_Surface* kept = keepPixels(r, t, s);
+    if (s) SDL_FreeSurface(s);
     if (!t) return nullptr;
     if (mine >= kRastersPerRenderer && oldest) {
         destroy(*oldest);
-        *oldest = {r, t, w, h, uses_, solid, {}};
+        *oldest = {r, t, w, h, uses_, solid, {}, kept, {}};
     } else {
-        textures_.push_back({r, t, w, h, uses_, solid, {}});
+        textures_.push_back({r, t, w, h, uses_, solid, {}, kept, {}});
     }
     if (opaque) *opaque = solid;
     return t;
@@ -262,7 +313,6 @@ SDL_Texture* Sprite::tinted(SDL_Renderer* r, SDL_Texture* base, uint32_t rgba) {
     }
     SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(out, g_quality.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    constexpr size_t kTintsPerTexture = 8;  // a sprite comes in a few colours, not many
     if (t->tints.size() >= kTintsPerTexture) {
         SDL_DestroyTexture(t->tints.front().second);
         t->tints.erase(t->tints.begin());
@@ -277,7 +327,7 @@ void Sprite::dropAllTextures() {
 }
 
 void Sprite::dropTextures(SDL_Renderer* r) {
-    auto it = std::remove_if(textures_.begin(), textures_.end(), [r](Tex& t) {
+    auto it = std::remove_if(textures_.begin(), textures_.end(), [this, r](Tex& t) {
         if (t.renderer != r) return false;
         destroy(t);
         return true;

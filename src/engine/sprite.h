@@ -69,6 +69,13 @@ public:
     // cannot be made. A turned, tinted sprite is drawn from it by the software renderer's
     // rotated copy.
     SDL_Texture* tinted(SDL_Renderer* r, SDL_Texture* base, uint32_t rgba);
+    // The pixels behind `tex` (a texture this sprite gave for `r`), kept for a software
+    // renderer, whose drawing reads them directly; nullptr elsewhere, or when the texture holds
+    // its pixels in another form.
+    const SDL_Surface* pixels(SDL_Renderer* r, SDL_Texture* tex) const;
+    // Those pixels with the colour `rgba` multiplied in, as tinted() holds them (ARGB8888), made
+    // on first use and kept with them (a few colours); nullptr when pixels() is.
+    const SDL_Surface* tintedPixels(SDL_Renderer* r, SDL_Texture* tex, uint32_t rgba);
     void dropTextures(SDL_Renderer* r);
     void dropAllTextures();
     // How many SVG rasterisations happened so far (tests watch the re-rasterise rule).
@@ -82,8 +89,11 @@ private:
         uint64_t lastUse;
         bool opaque;
         std::vector<std::pair<uint32_t, SDL_Texture*>> tints;  // by colour, newest last
+        SDL_Surface* pixels = nullptr;  // see pixels(); owned unless it is png_
+        std::vector<std::pair<uint32_t, SDL_Surface*>> tintedPixels;  // by colour, newest last
     };
-    static void destroy(Tex& t);
+    void destroy(Tex& t);
+    SDL_Surface* keepPixels(SDL_Renderer* r, SDL_Texture* t, SDL_Surface*& s);
     SDL_Texture* upload(SDL_Renderer* r, SDL_Surface* s);
     std::string path_;
     std::string file_;   // resource path of the file found
