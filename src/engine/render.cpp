@@ -144,6 +144,7 @@ constexpr Color kMissing{1, 0, 1, 1};  // where a sprite could not be loaded
 // Every draw blended, every turned sprite as two triangles, no map layer texture: the drawing
 // the faster one is compared with.
 bool g_referencePath = false;
+bool g_directDrawing = true;
 
 float columnLength(const Affine& m, int col) { return col == 0 ? std::hypot(m.a, m.b) : std::hypot(m.c, m.d); }
 
@@ -174,7 +175,7 @@ public:
         software_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         SDL_RenderSetClipRect(r_, nullptr);
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-        if (direct && software_ && !g_referencePath && direct->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(direct) &&
+        if (direct && software_ && !g_referencePath && g_directDrawing && direct->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(direct) &&
             direct->w == w && direct->h == h) {
             direct_ = {static_cast<uint32_t*>(direct->pixels), direct->pitch / 4, w, h, {0, 0, w, h}};
         }
@@ -916,6 +917,8 @@ bool Renderer::screenshot(Scene& scene, const std::string& pngPath, std::string*
 }
 
 void Renderer::useReferencePath(bool on) { g_referencePath = on; }
+
+void Renderer::useDirectDrawing(bool on) { g_directDrawing = on; }
 
 void Renderer::clearCaches() {
     dropLayer();

@@ -42,6 +42,9 @@ public:
     // as two triangles, no map layer texture) that the faster drawing is checked and timed
     // against.
     static void useReferencePath(bool on);
+    // For tests and benchmarks: off, every draw of the off-screen image goes through SDL's
+    // software renderer, none straight into its pixels (the same pixels either way).
+    static void useDirectDrawing(bool on);
     // Drops cached textures (sprites, text) — quality change, scene change.
     static void clearCaches();
 };

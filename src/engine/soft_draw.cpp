@@ -91,6 +91,22 @@ void linearRun(int64_t f0, int64_t k, int64_t lo, int64_t hi, int n, int& first,
     end = static_cast<int>(std::max(x0, x1));
 }
 
+// One row of a turned copy: n pixels from the picture at (u, v) in 16.16, stepping (du, dv).
+// The picture's pixels come in an order no cache foresees, so each is fetched a little ahead.
+template <bool kAbgr>
+void turnedRow(uint32_t* d, int n, const uint32_t* px, int pitch, int u, int du, int v, int dv) {
+    constexpr int kAhead = 8;
+    for (int i = 0; i < n; ++i, u += du, v += dv) {
+        // (An address past the picture near a row's end is harmless to a prefetch, and is not
+        // formed as a pointer.)
+        const std::ptrdiff_t ahead = static_cast<std::ptrdiff_t>((v + kAhead * dv) >> 16) * pitch + ((u + kAhead * du) >> 16);
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(px) + static_cast<uintptr_t>(ahead) * 4));
+        const uint32_t p = px[static_cast<std::ptrdiff_t>(v >> 16) * pitch + (u >> 16)];
+        if ((p >> 24) == 0) continue;
+        d[i] = kAbgr ? overAbgr(p, d[i]) : overArgb(p, d[i]);
+    }
+}
+
 }  // namespace
 
 void fillBlend(Target& t, float x, float y, float w, float h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
@@ -189,16 +205,13 @@ bool turnedCopy(Target& t, const Source& s, float x, float y, float w, float h, 
         linearRun(sdy0, isin, 0, H, box.w, b0, b1);
         const int first = std::max({a0, b0, c.x - onScreen.x}), end = std::min({a1, b1, c.x + c.w - onScreen.x});
         if (first >= end) continue;
-        uint32_t* d = t.px + static_cast<std::ptrdiff_t>(onScreen.y + yy) * t.pitch + onScreen.x;
-        int sdx = sdx0 + first * icos, sdy = sdy0 + first * isin;
-        for (int i = first; i < end; ++i, sdx += icos, sdy += isin) {
-            int u = sdx >> 16, v = sdy >> 16;
-            if (flipX) u = s.w - 1 - u;
-            if (flipY) v = s.h - 1 - v;
-            const uint32_t p = s.px[static_cast<std::ptrdiff_t>(v) * s.pitch + u];
-            if ((p >> 24) == 0) continue;
-            d[i] = s.abgr ? overAbgr(p, d[i]) : overArgb(p, d[i]);
-        }
+        uint32_t* d = t.px + static_cast<std::ptrdiff_t>(onScreen.y + yy) * t.pitch + onScreen.x + first;
+        // A mirror folds into the stepping: w - 1 - (f >> 16) is ((w << 16) - 1 - f) >> 16.
+        int u = sdx0 + first * icos, du = icos, v = sdy0 + first * isin, dv = isin;
+        if (flipX) u = static_cast<int>(W - 1) - u, du = -du;
+        if (flipY) v = static_cast<int>(H - 1) - v, dv = -dv;
+        if (s.abgr) turnedRow<true>(d, end - first, s.px, s.pitch, u, du, v, dv);
+        else turnedRow<false>(d, end - first, s.px, s.pitch, u, du, v, dv);
     }
     return true;
 }
