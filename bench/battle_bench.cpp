@@ -218,7 +218,9 @@ BENCHMARK(BM_BattleFrameAfterThreeMinutes)->UseManualTime()->Unit(benchmark::kMi
 // off-screen image, no PNG encoding): each iteration runs an untimed engine frame, then times
 // the drawing alone. panel:1, slot 2's tank panel stands open over the field; fast:0, the
 // reference path (every draw blended, every turned sprite as two triangles, no map layer
-// texture), the drawing as it was, for the comparison.
+// texture), the drawing as it was, for the comparison. differing_px: the pixels of the last
+// frame that come out otherwise when it is drawn again with every draw left to SDL's software
+// renderer (0: the direct drawing gives the same picture).
 namespace {
 
 void BM_BattleDrawFullFight(benchmark::State& state) {
@@ -251,6 +253,25 @@ void BM_BattleDrawFullFight(benchmark::State& state) {
         const double s = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(s);
         samples.push_back(s);
+    }
+    // The last frame drawn again with every draw left to SDL: the pixels that came out
+    // otherwise (0 for the same picture).
+    if (!reference) {
+        const SDL_Surface* s = eng::Renderer::drawOffscreen(scene);
+        std::vector<uint32_t> direct;
+        for (int y = 0; s && y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+            direct.insert(direct.end(), row, row + s->w);
+        }
+        eng::Renderer::useDirectDrawing(false);
+        s = eng::Renderer::drawOffscreen(scene);
+        eng::Renderer::useDirectDrawing(true);
+        double differing = 0;
+        for (int y = 0; s && y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) differing += row[x] != direct[static_cast<size_t>(y * s->w + x)];
+        }
+        state.counters["differing_px"] = differing;
     }
     if (const char* dir = std::getenv("KM_DRAW_SHOT"))  // to look at what was timed
         eng::Renderer::screenshot(scene, std::string(dir) + "/draw_panel" + std::to_string(state.range(0)) + (reference ? "_reference" : "") + ".png");
