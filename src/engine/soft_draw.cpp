@@ -66,6 +66,65 @@ inline uint32_t overModulated(uint32_t s, bool abgr, Mod m, uint32_t d) {
                 b + div255(na * (d & 255)));
 }
 
+#ifdef __SSE2__
+// The same three blends, four pixels at a time, to the same bits.
+inline __m128i div255x8(__m128i x) {  // eight 16-bit lanes, each at most 255 * 255
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+inline __m128i alphaLanes(__m128i px16) {  // each pixel's alpha in its four lanes
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+// Where the picture is clear the target stays, where it is opaque the picture is copied.
+inline __m128i pickEnds(__m128i s, __m128i d, __m128i blended, __m128i opaque) {
+    const __m128i a = _mm_srli_epi32(s, 24);
+    const __m128i clear = _mm_cmpeq_epi32(a, _mm_setzero_si128()), full = _mm_cmpeq_epi32(a, _mm_set1_epi32(255));
+    const __m128i mid = _mm_andnot_si128(_mm_or_si128(clear, full), blended);
+    return _mm_or_si128(_mm_or_si128(_mm_and_si128(clear, d), _mm_and_si128(full, opaque)), mid);
+}
+inline __m128i overArgb4(__m128i s, __m128i d) {
+    const __m128i z = _mm_setzero_si128(), ff = _mm_set1_epi16(255), alphaLane = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
+    auto half = [&](__m128i s16, __m128i d16) {
+        const __m128i a = alphaLanes(s16);
+        const __m128i sm = _mm_mullo_epi16(s16, _mm_or_si128(a, alphaLane)), dm = _mm_mullo_epi16(d16, _mm_xor_si128(a, ff));
+        return _mm_add_epi16(_mm_srli_epi16(sm, 8), _mm_srli_epi16(dm, 8));
+    };
+    const __m128i blended = _mm_packus_epi16(half(_mm_unpacklo_epi8(s, z), _mm_unpacklo_epi8(d, z)),
+                                             half(_mm_unpackhi_epi8(s, z), _mm_unpackhi_epi8(d, z)));
+    return pickEnds(s, d, blended, s);
+}
+inline __m128i mullo32(__m128i a, __m128i b) {  // what SSE4.1 has as one instruction
+    const __m128i even = _mm_mul_epu32(a, b), odd = _mm_mul_epu32(_mm_srli_si128(a, 4), _mm_srli_si128(b, 4));
+    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)), _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+}
+inline __m128i overAbgr4(__m128i s, __m128i d) {
+    const __m128i rb = _mm_set1_epi32(0xff00ff), gm = _mm_set1_epi32(0xff00);
+    const __m128i a = _mm_srli_epi32(s, 24);
+    __m128i s1 = _mm_and_si128(s, rb);
+    s1 = _mm_or_si128(_mm_srli_epi32(s1, 16), _mm_slli_epi32(s1, 16));
+    const __m128i sg = _mm_and_si128(s, gm);
+    const __m128i opaque = _mm_or_si128(_mm_or_si128(_mm_set1_epi32(static_cast<int>(0xff000000u)), sg), s1);
+    __m128i d1 = _mm_and_si128(d, rb);
+    d1 = _mm_and_si128(_mm_add_epi32(d1, _mm_srli_epi32(mullo32(_mm_sub_epi32(s1, d1), a), 8)), rb);
+    __m128i dg = _mm_and_si128(d, gm);
+    dg = _mm_and_si128(_mm_add_epi32(dg, _mm_srli_epi32(mullo32(_mm_sub_epi32(sg, dg), a), 8)), gm);
+    const __m128i da = _mm_add_epi32(a, _mm_srli_epi32(mullo32(_mm_srli_epi32(d, 24), _mm_xor_si128(a, _mm_set1_epi32(255))), 8));
+    const __m128i blended = _mm_or_si128(_mm_or_si128(d1, dg), _mm_slli_epi32(da, 24));
+    return pickEnds(s, d, blended, opaque);
+}
+inline __m128i overModulated4(__m128i s, bool abgr, __m128i mod16, __m128i d) {
+    const __m128i z = _mm_setzero_si128(), ff = _mm_set1_epi16(255), alphaLane = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
+    auto half = [&](__m128i s16, __m128i d16) {
+        if (abgr) s16 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+        s16 = div255x8(_mm_mullo_epi16(s16, mod16));
+        // Premultiplied (x * 255 / 255 is x, so an opaque pixel needs no exception).
+        const __m128i a = alphaLanes(s16);
+        s16 = div255x8(_mm_mullo_epi16(s16, _mm_or_si128(_mm_andnot_si128(alphaLane, a), alphaLane)));
+        return _mm_add_epi16(s16, div255x8(_mm_mullo_epi16(d16, _mm_xor_si128(a, ff))));
+    };
+    return _mm_packus_epi16(half(_mm_unpacklo_epi8(s, z), _mm_unpacklo_epi8(d, z)), half(_mm_unpackhi_epi8(s, z), _mm_unpackhi_epi8(d, z)));
+}
+#endif
+
 // A pixel of a copy of the picture with `m` multiplied in (no blending): ARGB8888.
 inline uint32_t tinted(uint32_t s, bool abgr, Mod m) {
     uint32_t r = (s >> 16) & 255, g = (s >> 8) & 255, b = s & 255;
@@ -155,15 +214,27 @@ void copyBlend(Target& t, const Source& s, Rect src, float x, float y, Mod mod) 
     if (!intersect({dx, dy, src.w, src.h}, t.clip, c)) return;
     const int sx = src.x + (c.x - dx), sy = src.y + (c.y - dy);
     const bool plain = mod.none();
+#ifdef __SSE2__
+    const __m128i mod16 = _mm_setr_epi16(mod.b, mod.g, mod.r, mod.a, mod.b, mod.g, mod.r, mod.a);
+#endif
     for (int yy = 0; yy < c.h; ++yy) {
         uint32_t* d = t.px + static_cast<std::ptrdiff_t>(c.y + yy) * t.pitch + c.x;
         const uint32_t* p = s.px + static_cast<std::ptrdiff_t>(sy + yy) * s.pitch + sx;
+        int i = 0;
+#ifdef __SSE2__
+        for (; i + 4 <= c.w; i += 4) {
+            const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            const __m128i out = !plain ? overModulated4(sv, s.abgr, mod16, dv) : s.abgr ? overAbgr4(sv, dv) : overArgb4(sv, dv);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
+        }
+#endif
         if (plain && !s.abgr) {
-            for (int i = 0; i < c.w; ++i) d[i] = overArgb(p[i], d[i]);
+            for (; i < c.w; ++i) d[i] = overArgb(p[i], d[i]);
         } else if (plain) {
-            for (int i = 0; i < c.w; ++i) d[i] = overAbgr(p[i], d[i]);
+            for (; i < c.w; ++i) d[i] = overAbgr(p[i], d[i]);
         } else {
-            for (int i = 0; i < c.w; ++i) d[i] = overModulated(p[i], s.abgr, mod, d[i]);
+            for (; i < c.w; ++i) d[i] = overModulated(p[i], s.abgr, mod, d[i]);
         }
     }
 }

@@ -139,6 +139,8 @@ TEST_F(SoftDrawTest, BlendedCopiesGiveSdlsPixels) {
         {SDL_PIXELFORMAT_ABGR8888, {0, 0, 40, 30}, {140, 100}, {255, 255, 255, 90}, {}},   // faded, off the bottom right
         {SDL_PIXELFORMAT_ABGR8888, {0, 0, 40, 30}, {30, 30}, {10, 220, 130, 160}, {40, 35, 20, 30}},
         {SDL_PIXELFORMAT_ARGB8888, {0, 0, 40, 30}, {30, 30}, {255, 255, 255, 255}, {45, 20, 100, 20}},
+        {SDL_PIXELFORMAT_ABGR8888, {3, 2, 37, 21}, {11, 60}, {255, 255, 255, 255}, {}},    // widths not a multiple of four
+        {SDL_PIXELFORMAT_ARGB8888, {1, 1, 35, 27}, {7.3f, 9.9f}, {90, 255, 200, 200}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(SDL_GetPixelFormatName(c.format)) + " at " + std::to_string(c.at.x) + "," + std::to_string(c.at.y));
