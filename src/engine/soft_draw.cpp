@@ -155,7 +155,20 @@ void linearRun(int64_t f0, int64_t k, int64_t lo, int64_t hi, int n, int& first,
 template <bool kAbgr>
 void turnedRow(uint32_t* d, int n, const uint32_t* px, int pitch, int u, int du, int v, int dv) {
     constexpr int kAhead = 8;
-    for (int i = 0; i < n; ++i, u += du, v += dv) {
+    int i = 0;
+#ifdef __SSE2__
+    auto at = [&](int k) { return px[static_cast<std::ptrdiff_t>((v + k * dv) >> 16) * pitch + ((u + k * du) >> 16)]; };
+    for (; i + 4 <= n; i += 4, u += 4 * du, v += 4 * dv) {
+        const std::ptrdiff_t ahead = static_cast<std::ptrdiff_t>((v + kAhead * dv) >> 16) * pitch + ((u + kAhead * du) >> 16);
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(px) + static_cast<uintptr_t>(ahead) * 4));
+        const uint32_t p0 = at(0), p1 = at(1), p2 = at(2), p3 = at(3);
+        if (((p0 | p1 | p2 | p3) >> 24) == 0) continue;  // clear all four
+        const __m128i sv = _mm_setr_epi32(static_cast<int>(p0), static_cast<int>(p1), static_cast<int>(p2), static_cast<int>(p3));
+        const __m128i dv4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), kAbgr ? overAbgr4(sv, dv4) : overArgb4(sv, dv4));
+    }
+#endif
+    for (; i < n; ++i, u += du, v += dv) {
         // (An address past the picture near a row's end is harmless to a prefetch, and is not
         // formed as a pointer.)
         const std::ptrdiff_t ahead = static_cast<std::ptrdiff_t>((v + kAhead * dv) >> 16) * pitch + ((u + kAhead * du) >> 16);
