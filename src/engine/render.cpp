@@ -65,6 +65,8 @@ Frame g_frame;
 // background into a texture and copied from it while they and the zoom hold. The camera pans
 // every frame while the floor is dragged, so the texture is anchored in the world: it covers
 // the layer up to half a screen beyond the view it was made for, and a pan only moves the copy.
+constexpr int kLayerSteadyFrames = 10;
+constexpr size_t kLayerMaxItems = 64;
 struct LayerEntry {
     const SpriteRenderer* sr;
     std::string sprite;
@@ -87,12 +89,11 @@ struct MapLayer {
     int w = 0, h = 0;
     size_t steadyRun = 0;          // the sprites that held over the last `steady` frames
     int steady = 0;
+    size_t cap = kLayerMaxItems;   // how far the layer may reach: not to a sprite that changed in it
     SDL_FRect at{};                // where this frame copies it, and ...
     size_t count = 0;              // ... how many sprites that stands for
 };
 MapLayer g_layer;
-constexpr int kLayerSteadyFrames = 10;
-constexpr size_t kLayerMaxItems = 64;
 
 void dropLayer() {
     if (g_layer.tex) SDL_DestroyTexture(g_layer.tex);
@@ -602,9 +603,16 @@ size_t mapLayer(Painter& p, const Frame& f, const Camera& cam, const Affine& pro
                        L.background == cam.background && L.screenW == sw && L.screenH == sh && covers;
     // Made again only once a run has held for a while, and then of the sprites that held all
     // that while: a stage being built or a sprite that flickers does not remake it every frame.
-    const bool remake = L.steady >= kLayerSteadyFrames && (!fresh || L.steadyRun > L.held.size());
+    // A sprite it held that changed (one that animates now and then) bounds it from then on,
+    // and it is made again at once without it: else it would be lost and made again over and
+    // over, every frame in between drawn sprite by sprite.
+    const bool lost = L.tex && stable > 0 && stable < L.held.size();
+    if (stable == 0) L.cap = kLayerMaxItems;
+    if (lost) L.cap = std::min(L.cap, stable);
+    const size_t reach = std::min(L.steadyRun, L.cap);
+    const bool remake = (L.steady >= kLayerSteadyFrames || lost) && (!fresh || reach > L.held.size());
     if (!fresh && !remake) return 0;
-    const size_t count = remake ? L.steadyRun : L.held.size();
+    const size_t count = remake ? reach : L.held.size();
     if (remake) L.steady = 0;
     const std::vector<LayerEntry> layer(L.seen.begin(), L.seen.begin() + static_cast<std::ptrdiff_t>(count));
     if (remake) {
