@@ -268,6 +268,13 @@ public:
                                  flipY))
                 return;
         }
+        if (rotatedCopy && quarterTurn && direct_.px && uv.ordered().full() && sourceOf(from, r_, tex, px)) {
+            const Vec2 mid = m.apply(Vec2{lr.x + lr.w * 0.5f, lr.y + lr.h * 0.5f}).xy();
+            const float w = columnLength(m, 0) * lr.w, h = columnLength(m, 1) * lr.h;
+            if (soft::quarterCopy(direct_, px, mid.x - w * 0.5f, static_cast<float>(h_) - mid.y - h * 0.5f, w, h, m.b > 0 ? -90.0 : 90.0,
+                                  uv.u0 > uv.u1, (m.det() < 0) != (uv.v0 > uv.v1), {col.r, col.g, col.b, col.a}))
+                return;
+        }
         SDL_Color mod = col;
         if (rotatedCopy && !quarterTurn && (col.r & col.g & col.b & col.a) != 255) {
             const uint32_t rgba = (uint32_t{col.r} << 24) | (uint32_t{col.g} << 16) | (uint32_t{col.b} << 8) | col.a;

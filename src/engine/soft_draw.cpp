@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -297,6 +300,53 @@ bool turnedCopy(Target& t, const Source& s, float x, float y, float w, float h, 
         if (s.abgr) turnedRow<true>(d, end - first, s.px, s.pitch, u, du, v, dv);
         else turnedRow<false>(d, end - first, s.px, s.pitch, u, du, v, dv);
     }
+    return true;
+}
+
+bool quarterCopy(Target& t, const Source& s, float x, float y, float w, float h, double degrees, bool flipX, bool flipY,
+                 Mod mod) {
+    const Rect final{static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)};
+    if (final.w != s.w || final.h != s.h || s.w <= 0 || s.h <= 0) return false;
+    int quarter = static_cast<int>(degrees / 90);
+    if (quarter != degrees / 90 || (static_cast<int>(degrees / 360) == degrees / 360 && !flipX && !flipY)) return false;
+    quarter %= 4;
+    if (quarter < 0) quarter += 4;
+    // The box's corner as for any turn, its size exact.
+    const float cxf = w / 2.0f, cyf = h / 2.0f;
+    const double rad = degrees * (M_PI / 180.0);
+    const double sn = std::sin(rad), cs = std::cos(rad);
+    double minx = INFINITY, miny = INFINITY;
+    for (const auto& [px, py] : {std::pair{0.5, 0.5}, {s.w - 0.5, 0.5}, {0.5, s.h - 0.5}, {s.w - 0.5, s.h - 0.5}}) {
+        const double ox = px - cxf, oy = py - cyf;
+        minx = std::min(minx, cs * ox - sn * oy + cxf);
+        miny = std::min(miny, sn * ox + cs * oy + cyf);
+    }
+    const int bw = quarter & 1 ? s.h : s.w, bh = quarter & 1 ? s.w : s.h;
+    // The turned picture, walked out of the source as the renderer walks it (byte steps).
+    thread_local std::vector<uint32_t> turned;
+    turned.resize(static_cast<size_t>(bw) * static_cast<size_t>(bh));
+    const std::ptrdiff_t pitch = flipY ? -std::ptrdiff_t{s.pitch} * 4 : std::ptrdiff_t{s.pitch} * 4, bpp = flipX ? -4 : 4;
+    std::ptrdiff_t incX = 0, incY = 0;
+    int signX = 1, signY = 1;
+    switch (quarter) {
+        case 0: incX = bpp, incY = pitch - s.w * incX; break;
+        case 1: incX = -pitch, incY = bpp - incX * s.h, signY = -1; break;
+        case 2: incX = -bpp, incY = -s.w * incX - pitch, signX = signY = -1; break;
+        default: incX = pitch, incY = -incX * s.h - bpp, signX = -1; break;
+    }
+    if (flipX) signX = -signX;
+    if (flipY) signY = -signY;
+    std::ptrdiff_t at = 0;
+    if (signX < 0) at += (s.w - 1) * 4;
+    if (signY < 0) at += std::ptrdiff_t{s.h - 1} * s.pitch * 4;
+    const auto* base = reinterpret_cast<const uint8_t*>(s.px);
+    for (int yy = 0; yy < bh; ++yy, at += incY)
+        for (int xx = 0; xx < bw; ++xx, at += incX)
+            std::memcpy(&turned[static_cast<size_t>(yy) * static_cast<size_t>(bw) + static_cast<size_t>(xx)], base + at, 4);
+    // Then copied as any picture, the colour applied in the copy.
+    const Source rotated{turned.data(), bw, bw, bh, s.abgr};
+    copyBlend(t, rotated, {0, 0, bw, bh}, static_cast<float>(final.x + static_cast<int>(std::floor(minx))),
+              static_cast<float>(final.y + static_cast<int>(std::floor(miny))), mod);
     return true;
 }
 

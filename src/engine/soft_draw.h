@@ -47,6 +47,11 @@ void copyBlend(Target& t, const Source& s, Rect src, float x, float y, Mod mod);
 // false (nothing drawn) otherwise.
 bool turnedCopy(Target& t, const Source& s, float x, float y, float w, float h, double degrees, bool flipX, bool flipY);
 
+// The same for a turn by a multiple of 90 degrees (not none unmirrored), the colour `mod`
+// multiplied in: the picture's pixels moved, none sampled.
+bool quarterCopy(Target& t, const Source& s, float x, float y, float w, float h, double degrees, bool flipX, bool flipY,
+                 Mod mod);
+
 // The picture with `m` multiplied into every channel, as an unblended copy of it with that
 // colour gives it: ARGB8888 into `out` (s.w x s.h pixels, rows `pitch` pixels apart).
 void tint(const Source& s, Mod m, uint32_t* out, int pitch);

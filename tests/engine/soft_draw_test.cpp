@@ -222,6 +222,42 @@ TEST_F(SoftDrawTest, TurnedCopiesGiveSdlsPixels) {
     }
 }
 
+// Turns by whole quarters move pixels without sampling; the colour is applied in the copy.
+TEST_F(SoftDrawTest, QuarterTurnedCopiesGiveSdlsPixels) {
+    struct Case {
+        Uint32 format;
+        SDL_FRect dst;
+        double degrees;
+        int flip;
+        SDL_Color mod;
+    };
+    const Case cases[] = {
+        {SDL_PIXELFORMAT_ABGR8888, {40, 30, 41, 29}, 90, SDL_FLIP_NONE, {255, 255, 255, 255}},
+        {SDL_PIXELFORMAT_ARGB8888, {40.5f, 30.7f, 41.2f, 29.9f}, -90, SDL_FLIP_VERTICAL, {255, 255, 255, 255}},
+        {SDL_PIXELFORMAT_ABGR8888, {-10, 80, 33, 50}, 90, SDL_FLIP_HORIZONTAL, {200, 120, 255, 160}},  // off the left, tinted
+        {SDL_PIXELFORMAT_ARGB8888, {60, 20, 30, 30}, 180, SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL, {255, 255, 255, 255}},
+        {SDL_PIXELFORMAT_ABGR8888, {60, 20, 31, 17}, 270, SDL_FLIP_NONE, {255, 255, 255, 90}},
+        {SDL_PIXELFORMAT_ARGB8888, {60, 20, 31, 17}, 0, SDL_FLIP_HORIZONTAL, {255, 255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(SDL_GetPixelFormatName(c.format)) + " turned " + std::to_string(c.degrees) + " flip " + std::to_string(c.flip));
+        SDL_Surface* pic = picture(static_cast<int>(c.dst.w), static_cast<int>(c.dst.h), c.format);
+        SDL_Texture* tex = texture(pic);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);  // as the sprites' textures
+        SDL_SetTextureColorMod(tex, c.mod.r, c.mod.g, c.mod.b);
+        SDL_SetTextureAlphaMod(tex, c.mod.a);
+        canvas_.set(background_);
+        SDL_RenderCopyExF(canvas_.renderer, tex, nullptr, &c.dst, c.degrees, nullptr, static_cast<SDL_RendererFlip>(c.flip));
+        const std::vector<uint32_t> want = canvas_.pixels();
+        canvas_.set(background_);
+        soft::Target t = canvas_.target();
+        EXPECT_TRUE(soft::quarterCopy(t, source(pic), c.dst.x, c.dst.y, c.dst.w, c.dst.h, c.degrees, c.flip & SDL_FLIP_HORIZONTAL,
+                                      c.flip & SDL_FLIP_VERTICAL, {c.mod.r, c.mod.g, c.mod.b, c.mod.a}));
+        EXPECT_EQ(compare(want, canvas_.pixels()), "");
+        SDL_DestroyTexture(tex);
+    }
+}
+
 TEST_F(SoftDrawTest, TurnedCopiesItCannotMatchAreLeftToSdl) {
     SDL_Surface* pic = picture(40, 30, SDL_PIXELFORMAT_ARGB8888);
     soft::Target t = canvas_.target();
@@ -229,6 +265,9 @@ TEST_F(SoftDrawTest, TurnedCopiesItCannotMatchAreLeftToSdl) {
     EXPECT_FALSE(soft::turnedCopy(t, source(pic), 10, 10, 40, 30, 90, false, false));    // a quarter turn
     EXPECT_FALSE(soft::turnedCopy(t, source(pic), 10, 10, 40, 30, -180, false, false));  // a half turn
     EXPECT_FALSE(soft::turnedCopy(t, source(pic), 10, 10, 60, 45, 30, false, false));    // scaled
+    EXPECT_FALSE(soft::quarterCopy(t, source(pic), 10, 10, 40, 30, 45, false, false, {}));   // not a quarter
+    EXPECT_FALSE(soft::quarterCopy(t, source(pic), 10, 10, 40, 30, 0, false, false, {}));    // not turned at all
+    EXPECT_FALSE(soft::quarterCopy(t, source(pic), 10, 10, 80, 60, 90, false, false, {}));   // scaled
     EXPECT_EQ(compare(background_, canvas_.pixels()), "") << "nothing drawn";
 }
 
