@@ -283,6 +283,12 @@ bool turnedCopy(Target& t, const Source& s, float x, float y, float w, float h, 
     Rect c;
     if (!intersect(onScreen, t.clip, c)) return true;
     const int64_t W = int64_t{s.w} << 16, H = int64_t{s.h} << 16;
+    // The picture is read across its rows, in an order that defeats the cache's own fetching
+    // ahead: fetched in row order first, a stream instead of a miss at every line.
+    for (int y = 0; y < s.h; ++y) {
+        const uint32_t* row = s.px + static_cast<std::ptrdiff_t>(y) * s.pitch;
+        for (int x = 0; x < s.w; x += 16) __builtin_prefetch(row + x);
+    }
     for (int yy = c.y - onScreen.y; yy < c.y + c.h - onScreen.y; ++yy) {
         const double srcX = box.x + 0 + 0.5 - cxf, srcY = box.y + yy + 0.5 - cyf;
         const int sdx0 = static_cast<int>((icos * srcX - isin * srcY) + cx - kHalf);
