@@ -34,6 +34,7 @@
 #include "engine/render.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "ui/settings.h"
 #include "units/monster.h"
 
 namespace {
@@ -235,6 +236,9 @@ void BM_BattleDrawFullFight(benchmark::State& state) {
     cs->MissionCheck();
     if (eng::Object* hint = battle->game.find("전체오브젝트 / 최상위 / 튜토리얼 / T1")) hint->setActive(false);
     if (state.range(0) == 1) cs->IngameTankShow(2);
+    // The top graphics quality: drawn at the window's whole 1600 x 900, sprites at full raster
+    // (lower qualities draw a smaller picture and scale it up).
+    cs->settings().SetGrapQual(3);
     for (int i = 0; i < 30; ++i) battle->Frame();  // the panel's opening swing
     eng::Scene& scene = *eng::Engine::scene();
     std::string error;
@@ -278,6 +282,7 @@ void BM_BattleDrawFullFight(benchmark::State& state) {
     eng::Renderer::useReferencePath(false);
     std::sort(samples.begin(), samples.end());
     state.counters["median_ms"] = samples.empty() ? 0 : samples[samples.size() / 2] * 1e3;
+    state.counters["width"] = eng::Renderer::screenSize().x;
 }
 BENCHMARK(BM_BattleDrawFullFight)
     ->ArgNames({"panel", "fast"})

@@ -60,13 +60,14 @@ struct Frame {
 };
 Frame g_frame;
 
+constexpr int kLayerSteadyFrames = 10;
+constexpr size_t kLayerMaxItems = 64;
+
 // The map layer: the world sprites at the bottom of the draw order that stood still since the
 // previous frame (the backdrop and the ground picture of a stage), drawn once over the camera's
 // background into a texture and copied from it while they and the zoom hold. The camera pans
 // every frame while the floor is dragged, so the texture is anchored in the world: it covers
 // the layer up to half a screen beyond the view it was made for, and a pan only moves the copy.
-constexpr int kLayerSteadyFrames = 10;
-constexpr size_t kLayerMaxItems = 64;
 struct LayerEntry {
     const SpriteRenderer* sr;
     std::string sprite;
