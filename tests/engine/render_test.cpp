@@ -975,6 +975,58 @@ TEST_F(RenderTest, MapLayerCopyFollowsPansZoomsAndChanges) {
     }
 }
 
+// In the off-screen image the costly draws are made straight into its pixels: the same frame
+// drawn with every draw left to SDL must come out the same, pixel for pixel, clipped by masks.
+TEST_F(RenderTest, DirectDrawingGivesSdlsPixels) {
+    writeData("img/disc.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><circle cx="5" cy="5" r="4.3" fill="#f0a030" fill-opacity="0.8"/><rect x="1" y="4" width="3" height="2" fill="#2040e0"/></svg>)");
+    Camera* cam = worldCamera(1);
+    cam->background = {0.2f, 0.3f, 0.25f, 1};
+    struct Item {
+        float degrees;
+        Vec3 scale;
+        Color color;
+        Vec2 at;
+    };
+    const Item items[] = {
+        {0, {1, 1, 1}, {1, 1, 1, 0.7f}, {-160, 100}},        // a faded copy
+        {30, {1, 1, 1}, {1, 1, 1, 1}, {-90, 100}},           // turned
+        {-70, {1, 1, 1}, {0.5f, 1, 0.3f, 1}, {-20, 100}},    // turned and tinted
+        {150, {-1, 1, 1}, {1, 1, 1, 0.6f}, {50, 100}},       // mirrored, turned and faded
+        {90, {1, 1, 1}, {1, 0.4f, 0.4f, 1}, {120, 100}},     // a quarter turn, tinted
+        {-90, {1, -1, 1}, {1, 1, 1, 1}, {-160, -20}},        // a mirrored quarter turn
+        {200, {1, 1, 1}, {1, 1, 1, 1}, {-185, -130}},        // off the screen's edge
+    };
+    for (const Item& it : items) {
+        Object* o = scene_.createRoot("sprite");
+        auto* sr = o->add<SpriteRenderer>();
+        sr->sprite = "img/disc";
+        sr->size = {50, 40};
+        sr->color = it.color;
+        o->setLocalPosition({it.at.x, it.at.y, 0});
+        o->setLocalRotation(it.degrees);
+        o->setLocalScale(it.scale);
+    }
+    Object* c = canvas();
+    fill(box(c, "shade", {0, 0, kW, kH}), {0.9f, 0.6f, 0.2f, 0.3f});  // a see-through flash over all
+    Object* window = box(c, "window", {250, 30, 100, 80});
+    window->add<Mask>();
+    fill(box(window, "tint", {-30, -20, 90, 70}), {0.1f, 0.1f, 0.8f, 0.5f});
+    fill(box(window, "icon", {60, 40, 50, 40}), {1, 1, 1, 0.8f})->sprite = "img/disc";  // half outside the mask
+    Renderer::useDirectDrawing(false);
+    const std::vector<Uint32> sdl = drawnPixels(scene_, false);
+    Renderer::useDirectDrawing(true);
+    const std::vector<Uint32> direct = drawnPixels(scene_, false);
+    ASSERT_EQ(sdl.size(), static_cast<size_t>(kW * kH));
+    ASSERT_EQ(direct.size(), sdl.size());
+    size_t differing = 0, first = sdl.size(), coloured = 0;
+    for (size_t i = 0; i < sdl.size(); ++i) {
+        coloured += sdl[i] != sdl[0];
+        if (sdl[i] != direct[i]) ++differing, first = std::min(first, i);
+    }
+    EXPECT_GT(coloured, 7u * 1000u) << "the sprites are drawn";
+    EXPECT_EQ(differing, 0u) << "first at x " << first % kW << ", y " << first / kW << " (top down)";
+}
+
 TEST_F(RenderTest, SvgDrawnAtSeveralSizesInOneFrameKeepsEveryRaster) {
     writeData("img/dot.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><circle cx="5" cy="5" r="5" fill="#fff"/></svg>)");
     Object* c = canvas();
