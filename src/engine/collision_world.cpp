@@ -228,6 +228,12 @@ void CollisionWorld::syncAll() {
     hasExtent_ = false;
     for (size_t i = 0; i < slots_.size(); ++i) {
         Entry& e = slots_[i];
+        // The objects and colliders lie all over the heap: their reads are the cost of a slot
+        // that stood still, so a few slots ahead are asked for early.
+        if (i + 4 < slots_.size()) {
+            __builtin_prefetch(slots_[i + 4].collider);
+            __builtin_prefetch(slots_[i + 4].host);
+        }
         if (!e.collider) continue;
         sync(e, static_cast<int>(i));
         if (e.proxy < 0) continue;
@@ -469,6 +475,8 @@ void CollisionWorld::dispatch() {
         // Enters and stays of pairs that ended since they were queued are void (none did while
         // no pair was removed since the step queued them).
         if (ev.kind != Kind::Exit && removals_ != removalsAtDiff_ && !touchingNow(*ev.a, *ev.b)) continue;
+        // The bulk of the queue: stays between objects that never listen for them.
+        if (ev.kind == Kind::Stay && !((ev.a->object().hooks() | ev.b->object().hooks()) & kHookContactStay)) continue;
         pendingFrom_ = i + 1;
         deliver(i, true);
         deliver(i, false);
