@@ -391,8 +391,7 @@ public:
     void RenewTankItemInfo();  // the locked overlays of the open panel
     // Which equipment slots of slot 1..5's tank work at its in-battle level.
     void IngameEqslotCheck(int getselplonnum);
-    // Empty: the equipment switches by grade have no code yet.
-    void EqSlotCheck(int kind) {}
+    void EqSlotCheck(int kind) { playerdata.EqSlotCheck(kind); }
 
     // Hands the parts the scene references and holders they use; the controller calls it as it
     // finds or makes them (and a test that sets them by hand).
