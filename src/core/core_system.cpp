@@ -263,6 +263,7 @@ bool CoreSystem::initdata() {
     }
     // Missing cells are a scene fault, not a data fault: the entries exist and the game goes on.
     if (!InitInventory(Allobj, &error)) eng::logError("CoreSystem: %s", error.c_str());
+    itemscreen.BindCells(inventory);
     InvenRenew();
     return true;
 }
@@ -338,6 +339,9 @@ void CoreSystem::AfterLoad() {
     skillcheck = true;
     InitObject();
     g_autoang = 0;
+    // The slots' item stats are not saved, and the capacity is known only now.
+    RebuildFittedSlots(playerdata, inventory, *this);
+    InvenRenew();
     for (int k = 0; k < kBattleTanks; ++k) EqImgReflash(playerdata.batchtank[static_cast<size_t>(k)]);
     PlayerReset();
     InfoWindowRe();

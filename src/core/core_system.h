@@ -37,6 +37,8 @@
 #include "engine/routine.h"
 #include "engine/math.h"
 #include "persistence/save_state.h"
+#include "progression/item_ops.h"
+#include "progression/item_screens.h"
 #include "ui/language.h"
 #include "units/monster_data.h"
 
@@ -198,9 +200,30 @@ public:
 
     void DataSave();
 
-    // --- stars, derived stats and the stage screen (progression/) -----------------------------
-    void InvenRenew() {}                            // inventory grid sized to the capacity: empty, no inventory screen yet
-    void EqImgReflash(int kind);                    // derived stats of a tank (progression/derived_stats.cpp)
+    // --- items and equipment (progression/equipment.cpp) -------------------------------------
+    MixState mixstate;      // the three mix inputs (mix), mixscore and mixper
+    ItemScreen itemscreen;  // the grid's cells as drawn
+    // The records the item rules work on, with the capacity bought so far.
+    ItemRecords Items();
+    int InvenCapacity() const { return InventoryCapacity(g_invenadd); }
+    // Item n into the first free usable cell (lost when none is free), then the re-sort; 0 or
+    // the entry it went to.
+    using InventoryState::AddItem;
+    int AddItem(int n, int type);
+    void InvenRenew();                          // the grid shows exactly the capacity's cells
+    void InventoryResize(eng::Object* placeholder);
+    void InvenSort(int mode);                   // re-sort, redraw, the selected tank's slots
+    void ItemSlotPick(int i);                   // a cell tapped (emptyslot clears the selection)
+    void ItemWindowRenew();
+    void DelItem();                             // sells the selection (the sale popup's button)
+    void ReturnMixGrade();
+    void ChangeMixImg();
+    void MixItem();                             // the mix popup's confirm
+    void SelectEqSlot(int kind, int n);         // a slot button on the tank-management screen
+    void SelectItemEq();                        // the fit button: fit or take out
+    void SelectItemManager(int tab);            // the equipment screen's tabs
+    void EqImgReflash(int kind);                // a tank's slot pictures and derived stats
+    // --- stars and the stage screen (progression/) ---------------------------------------------
     void MapClearCheck();                           // the stage buttons (progression/stage_screen.cpp)
     int CheckAllStar() const;                       // the star total over every stage
     // The best of a stage's three difficulty results; 0 outside the stage table.

@@ -7,6 +7,8 @@
 #include "core/player_data.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/render.h"
+#include "engine/scene.h"
 #include "engine/ui.h"
 
 namespace game {
@@ -128,6 +130,9 @@ void ItemScreen::InventoryResize(eng::Object* Allobj, eng::Object* placeholder) 
     if (!panel) return;
     panel->setActive(true);
     if (!placeholder) return;
+    // A screen opened in this frame has not been laid out yet: its placeholder would still
+    // stand where the scene file put it.
+    if (eng::Scene* scene = placeholder->scene()) eng::layoutUI(*scene, eng::Renderer::screenSize());
     const auto* from = placeholder->get<eng::RectTransform>();
     if (from) {
         const eng::Vec2 size = from->sizeDelta;
