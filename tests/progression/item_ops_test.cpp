@@ -125,6 +125,23 @@ TEST_F(ItemRules, AFittingLinkIsFollowedOnlyWhenItNamesATankSlot) {
     EXPECT_EQ(At(1).eqlink, 99999);
 }
 
+// --- adding -------------------------------------------------------------------------------------
+
+TEST_F(ItemRules, AFullInventoryLosesTheItemAndANewItemIsFittedNowhere) {
+    for (int i = 1; i <= 40; ++i) At(i).itemnum = 200;
+    EXPECT_EQ(inv.AddItem(101, 40, items), 0) << "no free usable cell: lost";
+    EXPECT_EQ(At(41).itemnum, 0);
+    pd.selectinv = 7, pd.selectitem = 200;
+    ASSERT_TRUE(SellSelected(r).sold);
+    At(7).eqlink = 312;  // left behind by a broken save
+    EXPECT_EQ(inv.AddItem(101, 40, items), 7);
+    EXPECT_EQ(At(7).itemnum, 101);
+    EXPECT_EQ(At(7).eqlink, 0);
+    At(8).itemnum = 0;
+    EXPECT_EQ(inv.AddItem(5, 40, items), 0) << "main weapons never enter";
+    EXPECT_EQ(At(8).itemnum, 0);
+}
+
 // --- selling ------------------------------------------------------------------------------------
 
 TEST_F(ItemRules, ASalePaysThePricesThePopupShowsAndRefusesStaleSelections) {
