@@ -10,6 +10,8 @@
 #include "engine/object.h"
 #include "engine/random.h"
 #include "engine/ui.h"
+#include "ui/popups.h"
+#include "ui/sound.h"
 
 namespace game {
 
@@ -84,7 +86,7 @@ void CoreSystem::DelItem() {
     const SaleResult sale = SellSelected(r);
     ItemSlotPick(emptyslot);
     InvenSort(playerdata.selecteqtype);
-    if (payconfobj) payconfobj->setActive(false);
+    if (popups().payconfobj) popups().payconfobj->setActive(false);
     if (sale.sold) DataSave();
 }
 
@@ -107,8 +109,8 @@ void CoreSystem::MixItem() {
         mixstate.Clear();
         ReturnMixGrade();
         ChangeMixImg();
-        if (payconfobj) payconfobj->setActive(false);
-        PrintMent(LanguageNRenew(kPickAgain), mentobj, *this);
+        if (popups().payconfobj) popups().payconfobj->setActive(false);
+        Popups::PrintMent(LanguageNRenew(kPickAgain), mentobj, *this);
         return;
     }
     if (m.outcome != MixOutcome::Mixed) return;
@@ -117,8 +119,8 @@ void CoreSystem::MixItem() {
     src.playerdata = &playerdata;
     src.inventory = &inventory;
     src.items = this;
-    PopupWindows("아이템강화결과", src);
-    ItemScreen::ShowMixResult(payconfobj, *this, m.item);
+    popups().PopupWindows("아이템강화결과", src);
+    ItemScreen::ShowMixResult(popups().payconfobj, *this, m.item);
     ReturnMixGrade();
     ChangeMixImg();
     DataSave();

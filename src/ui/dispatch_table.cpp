@@ -15,6 +15,7 @@
 #include "engine/object.h"
 #include "engine/time.h"
 #include "platform/device.h"
+#include "ui/info_panels.h"
 #include "ui/menu_manager.h"
 #include "ui/popups.h"
 #include "ui/settings.h"
@@ -135,7 +136,7 @@ const InvenTory* SelectedItem(CoreSystem& cs) { return cs.Entry(cs.playerdata.se
 
 void SetEquipmentTab(CoreSystem& cs, int tab, int partbt) {
     cs.SelectItemManager(tab);
-    cs.partbt = partbt;
+    cs.info().partbt = partbt;
     cs.TabRenew();
 }
 void OpenEquipment(MenuManager&, CoreSystem& cs, int) {
@@ -156,24 +157,24 @@ void PickCell(MenuManager&, CoreSystem& cs, int k) { cs.ItemSlotPick(k + 1); }
 void AskMix(MenuManager&, CoreSystem& cs, int) {
     const InvenTory* e = SelectedItem(cs);
     if (e && e->itemnum > 3999) {
-        cs.PrintMent(cs.LanguageNRenew(kMaxedOut), cs.mentobj, cs);
+        Popups::PrintMent(cs.LanguageNRenew(kMaxedOut), cs.mentobj, cs);
         return;
     }
     const auto& inputs = cs.mixstate.mix;
     if (std::find(inputs.begin(), inputs.end(), emptyslot) == inputs.end())
-        cs.PopupWindows("아이템강화확인", ItemPopupSources(cs));
+        cs.popups().PopupWindows("아이템강화확인", ItemPopupSources(cs));
 }
 void AskUpgrade(MenuManager&, CoreSystem& cs, int) {
     const InvenTory* e = SelectedItem(cs);
-    if (!e || e->itemlevel < 9) cs.PopupWindows("아이템강화확인", ItemPopupSources(cs));
-    else cs.PrintMent(cs.LanguageNRenew(kMaxedOut), cs.mentobj, cs);
+    if (!e || e->itemlevel < 9) cs.popups().PopupWindows("아이템강화확인", ItemPopupSources(cs));
+    else Popups::PrintMent(cs.LanguageNRenew(kMaxedOut), cs.mentobj, cs);
 }
 void ConfirmMix(MenuManager&, CoreSystem& cs, int) { cs.MixItem(); }
 void CloseMixResult(MenuManager&, CoreSystem& cs, int) {
-    if (cs.payconfobj) cs.payconfobj->setActive(false);
+    if (cs.popups().payconfobj) cs.popups().payconfobj->setActive(false);
 }
 void AskSale(MenuManager&, CoreSystem& cs, int) {
-    if (cs.playerdata.selectitem != 0) cs.PopupWindows("판매확인", ItemPopupSources(cs));
+    if (cs.playerdata.selectitem != 0) cs.popups().PopupWindows("판매확인", ItemPopupSources(cs));
 }
 void ConfirmSale(MenuManager&, CoreSystem& cs, int) { cs.DelItem(); }
 void MainWeaponSlot(MenuManager&, CoreSystem& cs, int n) { cs.SelectEqSlot(1, n); }
