@@ -17,6 +17,7 @@
 #include "platform/device.h"
 #include "ui/button_handler.h"
 #include "ui/dataloading.h"
+#include "progression/item_screens.h"
 #include "ui/info_panels.h"
 #include "ui/popups.h"
 #include "ui/settings.h"
@@ -263,7 +264,7 @@ bool CoreSystem::initdata() {
     }
     // Missing cells are a scene fault, not a data fault: the entries exist and the game goes on.
     if (!InitInventory(Allobj, &error)) eng::logError("CoreSystem: %s", error.c_str());
-    itemscreen.BindCells(inventory);
+    items().BindCells(inventory);
     InvenRenew();
     return true;
 }

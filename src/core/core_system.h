@@ -37,8 +37,6 @@
 #include "engine/routine.h"
 #include "engine/math.h"
 #include "persistence/save_state.h"
-#include "progression/item_ops.h"
-#include "progression/item_screens.h"
 #include "ui/language.h"
 #include "units/monster_data.h"
 
@@ -56,6 +54,8 @@ struct PathFinding;
 struct Settings;
 struct Popups;
 struct InfoPanels;
+class ItemScreen;
+struct ItemRecords;
 struct Sound;
 
 // The achievement records the saved game reads and writes; no achievement table reads them yet.
@@ -96,6 +96,7 @@ public:
     Settings& settings() const { return *settings_; }  // music, effects, quality (ui/settings.h)
     Popups& popups() const { return *popups_; }        // the popup window (ui/popups.h)
     InfoPanels& info() const { return *info_; }        // shared displays, debug log (ui/info_panels.h)
+    ItemScreen& items() const { return *items_; }      // the grid, the mix inputs (progression/item_screens.h)
 
     // --- scene references (OnBegin) ---------------------------------------------------------
     eng::Object* Allobj = nullptr;         // root "전체오브젝트"
@@ -201,8 +202,6 @@ public:
     void DataSave();
 
     // --- items and equipment (progression/equipment.cpp) -------------------------------------
-    MixState mixstate;      // the three mix inputs (mix), mixscore and mixper
-    ItemScreen itemscreen;  // the grid's cells as drawn
     // The records the item rules work on, with the capacity bought so far.
     ItemRecords Items();
     int InvenCapacity() const { return InventoryCapacity(g_invenadd); }
@@ -425,6 +424,7 @@ private:
     Part<Settings> settings_;
     Part<Popups> popups_;
     Part<InfoPanels> info_;
+    Part<ItemScreen> items_;
 
     // The slot entry of a tank coming onto the field: level up, placed, full HP, debuffs clear.
     void EnterSlot(int n);

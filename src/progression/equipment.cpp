@@ -10,6 +10,7 @@
 #include "engine/object.h"
 #include "engine/random.h"
 #include "engine/ui.h"
+#include "progression/item_screens.h"
 #include "ui/popups.h"
 #include "ui/sound.h"
 
@@ -30,7 +31,7 @@ void SetActiveAt(eng::Object* from, const std::string& path, bool on) {
 
 }  // namespace
 
-ItemRecords CoreSystem::Items() { return ItemRecords{*this, playerdata, *this, mixstate, InvenCapacity()}; }
+ItemRecords CoreSystem::Items() { return ItemRecords{*this, playerdata, *this, items().mixstate, InvenCapacity()}; }
 
 int CoreSystem::AddItem(int n, int) {
     if (n % 1000 < 100) return 0;
@@ -39,18 +40,18 @@ int CoreSystem::AddItem(int n, int) {
     return at;
 }
 
-void CoreSystem::InvenRenew() { itemscreen.InvenRenew(Allobj, InvenCapacity()); }
+void CoreSystem::InvenRenew() { items().InvenRenew(Allobj, InvenCapacity()); }
 
 void CoreSystem::InventoryResize(eng::Object* placeholder) {
     // An expansion bought since the grid was last sized shows its cells from now on.
-    if (itemscreen.ShownCells() != InvenCapacity()) InvenRenew();
+    if (items().ShownCells() != InvenCapacity()) InvenRenew();
     ItemScreen::InventoryResize(Allobj, placeholder);
 }
 
 void CoreSystem::InvenSort(int mode) {
     ItemRecords r = Items();
     game::InvenSort(r, mode);
-    itemscreen.DrawAll(r, mode);
+    items().DrawAll(r, mode);
     EqImgReflash(playerdata.selecteqplon);
 }
 
@@ -106,7 +107,7 @@ void CoreSystem::MixItem() {
     const MixResult m = game::MixItem(r, eng::Random::range(0, kMixInputs));
     if (m.outcome == MixOutcome::BadInputs) {
         // The inputs no longer hold what was picked: the player picks them again.
-        mixstate.Clear();
+        items().mixstate.Clear();
         ReturnMixGrade();
         ChangeMixImg();
         if (popups().payconfobj) popups().payconfobj->setActive(false);
@@ -129,7 +130,7 @@ void CoreSystem::MixItem() {
 void CoreSystem::SelectItemManager(int tab) {
     const bool mixes = tab == 1 || tab == 5;
     if (mixes) {
-        mixstate.Clear();
+        items().mixstate.Clear();
         if (tab == 1) playerdata.selectgrade = -1;
         ChangeMixImg();
     }

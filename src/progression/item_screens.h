@@ -34,8 +34,11 @@ const char* GradeLetter(int itemnum);
 // The grade frame sprite of an item number; the empty frame for no item.
 std::string GradeFrameOf(const ItemTables& items, int itemnum);
 
+// The item screens' part of the controller: the mix inputs and the grid as drawn.
 class ItemScreen {
 public:
+    MixState mixstate;  // the three mix inputs (mix), mixscore and mixper
+
     // The parts of one cell, found once so a redraw of the whole grid looks nothing up.
     struct Cell {
         eng::Object* cell = nullptr;

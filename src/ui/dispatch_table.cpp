@@ -15,6 +15,7 @@
 #include "engine/object.h"
 #include "engine/time.h"
 #include "platform/device.h"
+#include "progression/item_screens.h"
 #include "ui/info_panels.h"
 #include "ui/menu_manager.h"
 #include "ui/popups.h"
@@ -160,7 +161,7 @@ void AskMix(MenuManager&, CoreSystem& cs, int) {
         Popups::PrintMent(cs.LanguageNRenew(kMaxedOut), cs.mentobj, cs);
         return;
     }
-    const auto& inputs = cs.mixstate.mix;
+    const auto& inputs = cs.items().mixstate.mix;
     if (std::find(inputs.begin(), inputs.end(), emptyslot) == inputs.end())
         cs.popups().PopupWindows("아이템강화확인", ItemPopupSources(cs));
 }
