@@ -16,6 +16,7 @@
 #include "engine/render.h"
 #include "engine/script_runner.h"
 #include "engine/time.h"
+#include "platform/device.h"
 #include "platform/services.h"
 
 namespace {
@@ -29,6 +30,42 @@ int usageError(const std::string& program, const std::string& what) {
 }
 
 }  // namespace
+
+// Script verbs of the game's own: "service fake PLAN" puts a scripted game service in place of
+// the desktop one (PLAN as platform::FakeGameService::applyPlan reads it), "internet off" and
+// "internet on" make the device report no connection, or the real state again.
+void addGameVerbs() {
+    eng::ScriptRunner::addVerb("service", [](const std::string& arg, std::string& error) {
+        const std::string kind = arg.substr(0, arg.find(' '));
+        if (kind != "fake") {
+            error = "service expects \"fake\" and a plan, not \"" + arg + "\"";
+            return false;
+        }
+        auto fake = std::make_unique<platform::FakeGameService>();
+        const std::string plan = arg.size() > 4 ? arg.substr(5) : std::string();
+        if (!fake->applyPlan(plan, &error)) return false;
+        platform::Services::get().game = std::move(fake);
+        return true;
+    });
+    eng::ScriptRunner::addVerb("internet", [](const std::string& arg, std::string& error) {
+        if (arg == "on") {
+            platform::Device::install(nullptr);
+            return true;
+        }
+        if (arg != "off") {
+            error = "internet expects on or off, not \"" + arg + "\"";
+            return false;
+        }
+        const platform::SdlDevice real;
+        auto d = std::make_unique<platform::FakeDevice>();
+        d->language = real.systemLanguage();
+        d->android = real.isAndroid();
+        d->version = real.appVersion();
+        d->online = false;
+        platform::Device::install(std::move(d));
+        return true;
+    });
+}
 
 int main(int argc, char** argv) {
     const std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "kestrelmoor";
@@ -62,6 +99,7 @@ int main(int argc, char** argv) {
     }
     platform::ServiceSettings services = platform::ServiceSettings::load(eng::Engine::userDir());
     if (!opt.cloudDir.empty()) services.cloudDir = opt.cloudDir;
+    if (opt.deviceRoad) services.deviceRoad = true;
     platform::Services::install(platform::Services::desktop(services, eng::Engine::userDir()));
     game::registerComponents();
     // The scene manager has already logged why (the file and what is wrong in it).
@@ -74,6 +112,7 @@ int main(int argc, char** argv) {
     if (opt.script.empty()) {
         eng::Engine::runWindowLoop();
     } else {
+        addGameVerbs();
         eng::ScriptRunner runner(simulated);
         if (!opt.headless) {
             runner.setFrameHook([] {

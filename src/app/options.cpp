@@ -30,6 +30,8 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
             if (!value(out.dataDir)) return false;
         } else if (opt == "--cloud-dir") {
             if (!value(out.cloudDir)) return false;
+        } else if (opt == "--device-road") {
+            out.deviceRoad = true;
         } else if (opt == "--script") {
             if (!value(out.script)) return false;
         } else if (opt == "--seed") {
@@ -62,6 +64,8 @@ std::string usage(const std::string& program) {
            "  --data DIR        read the game data from DIR\n"
            "  --cloud-dir DIR   keep the cloud saved game in DIR (a synced folder), over the\n"
            "                    \"cloudDir\" of services.json in the user folder\n"
+           "  --device-road     sign in and keep the saved game in the cloud folder, as on a\n"
+           "                    phone, over the \"deviceRoad\" of services.json\n"
            "  --seed N          seed the random source with N (0 .. 2^64-1)\n"
            "  --help            show this text\n";
 }

@@ -12,6 +12,7 @@ struct Options {
     std::string dataDir;
     std::string script;
     std::string cloudDir;  // the desktop game service's cloud folder (over the setting)
+    bool deviceRoad = false;  // the device road on the desktop (over the setting)
     uint64_t seed = 0;
     bool seedGiven = false;
 };

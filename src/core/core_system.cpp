@@ -112,8 +112,8 @@ void CoreSystem::OnBegin() {
     eng::Engine::setNeverSleep(true);
     BindParts();
     settings().ReadSettings();
-    // Whatever the scene gave it: only the Android build talks to the cloud.
-    g_test = platform::Device::get().isAndroid() ? 0 : 1;
+    // Whatever the scene gave it: the cloud only on the device road.
+    g_test = DeviceRoad() ? 0 : 1;
     g_gameload = 0;
     loadcount = 0;
     startuperror.clear();
@@ -275,29 +275,6 @@ void CoreSystem::ApplySound() {
     sound->eft.eftonoff(settings().g_sfx);
 }
 
-void CoreSystem::AfterLang() {
-    ApplySound();
-    gpInit();
-    g_signout = 0;
-    StartLogin();
-}
-
-void CoreSystem::gpInit() {
-    // The game service is configured here once the online services exist; the gauge already
-    // moves on to the load.
-    if (dataloading* d = Display()) d->DataLoadUPdate("로딩중입니다...");
-}
-
-void CoreSystem::StartLogin() {
-    if (g_signout != 0) return;
-    if (g_test == 1) {
-        StartLoad();
-        return;
-    }
-    // On Android the version check, sign-in and the cloud read come before the load.
-    eng::logWarn("CoreSystem: the version check and sign-in are not in this build; the load does not start");
-}
-
 void CoreSystem::StartLoad() {
     SaveHooks& h = savehooks;
     h.records.playerdata = &playerdata;
@@ -331,6 +308,7 @@ void CoreSystem::StartLoad() {
     };
     h.InfoWindowRe = [this] { InfoWindowRe(); };
     h.ShowFirstHint = [this] { ShowFirstHint(); };
+    WireOnlineSave(h);
     // The load runs at once up to its first wait, so a refusal is known on return.
     eng::Behaviour::StartRoutine(DataLoad());
     if (lastload.refused) StopStartup("the saved game was not loaded (the log says why)");
@@ -346,7 +324,8 @@ void CoreSystem::AfterLoad() {
     for (int k = 0; k < kBattleTanks; ++k) EqImgReflash(playerdata.batchtank[static_cast<size_t>(k)]);
     PlayerReset();
     InfoWindowRe();
-    // The web time and the offline box timers start here once the online services exist.
+    // The web time, then the offline box timers from it.
+    online.GetTimeLogin();
     if (dataloading* d = Display()) d->DataLoadUPdate("화면을 터치해주세요.");
     ApplySound();
     settings().SetGrapQual(settings().g_grapqul);

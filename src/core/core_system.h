@@ -36,7 +36,9 @@
 #include "engine/behaviour.h"
 #include "engine/routine.h"
 #include "engine/math.h"
+#include "persistence/online_road.h"
 #include "persistence/save_state.h"
+#include "platform/adverts.h"
 #include "ui/language.h"
 #include "units/monster_data.h"
 
@@ -159,12 +161,21 @@ public:
     // Save requests so far (each goes on to the saved game's DataSave).
     int savecount = 0;
 
+    // The device road: sign-in, the cloud saved game, web time, version check (online_wiring.cpp).
+    OnlineRoad online;
+    int adstype = 0;  // platform::AdRewardKind of the next advert's reward
+
     void OnCreate() override;
     // While a game runs (g_gameload 1): one step of the battle and menu clock.
     void Tick() override;
     void OnBegin() override;
     void OnRemoved() override;
     void load(const eng::Fields& f, eng::SceneLoadContext& ctx) override;
+    // Quit and background save before the process may end; back in a battle the version
+    // check runs again; back without internet before the load, the boot scene again.
+    void OnQuit() override;
+    void OnPauseChange(bool pause) override;
+    void OnFocusChange(bool focus) override;
 
     // --- start-up spine ----------------------------------------------------------------------
     // Builds every table and record, in order; false (start-up stops) when a resource is
@@ -176,6 +187,16 @@ public:
     void StartLogin();
     // Connects the saved game to the records and the screens, then starts its load.
     void StartLoad();
+    // The device road runs on Android, or where the service settings ask for it.
+    static bool DeviceRoad();
+    bool CheckLogin() const;
+    // A save that is finished (local file and cloud) when it returns.
+    void SaveForExit();
+    // Rewarded adverts: with none ready the reward is granted at once.
+    void ShowRewardedAd();
+    void HandleShowResult(platform::AdResult r);
+    void AdsResult();
+    void AdsConfirm();
     // Set-up after the load has read every saved value.
     void AfterLoad();
     // The title touch: the per-frame battle and menu tick may run from now on, measured from
@@ -241,7 +262,7 @@ public:
     bool CheckStartSelectTank() const;
     // The three rows of tab buttons from partbt, diflevel and shopbt.
     void TabRenew() const;
-    // Configures the game service once the online services exist; refreshes the gauge now.
+    // Configures and activates the game service.
     void gpInit();
 
     // --- support skills and buff areas (battle/battle_skills.cpp) ---------------------------
@@ -429,6 +450,9 @@ private:
     // The slot entry of a tank coming onto the field: level up, placed, full HP, debuffs clear.
     void EnterSlot(int n);
     void FindSceneObjects();
+    void WireOnline();
+    void WireOnlineSave(SaveHooks& h);
+    void ShowPopup(const char* popup, int paycash);
     void ShowSceneObjects();
     void MakeBattleTanks();
     void FindHudObjects();

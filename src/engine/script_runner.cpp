@@ -155,6 +155,13 @@ std::string pointText(Vec2 p) {
 
 }  // namespace
 
+std::map<std::string, ScriptRunner::ExtraVerb>& ScriptRunner::ExtraVerbs() {
+    static std::map<std::string, ExtraVerb> verbs;
+    return verbs;
+}
+
+void ScriptRunner::addVerb(const std::string& name, ExtraVerb run) { ExtraVerbs()[name] = std::move(run); }
+
 ScriptRunner::ScriptRunner(ManualClock& clock) : ScriptRunner(clock, std::cout) {}
 ScriptRunner::ScriptRunner(ManualClock& clock, std::ostream& out) : clock_(clock), out_(out) {}
 
@@ -207,8 +214,12 @@ bool ScriptRunner::parse(const std::string& text, std::vector<Command>& out, std
                              : verb == "expect-inactive" ? Verb::ExpectInactive
                              : Verb::PrintText;
             if (!needPath(which)) return fail(verb + " expects an object path");
-        } else if (verb == "release" || verb == "quit") {
-            c.verb = verb == "release" ? Verb::Release : Verb::Quit;
+        } else if (verb == "release" || verb == "quit" || verb == "background" || verb == "foreground" || verb == "app-quit") {
+            c.verb = verb == "release"      ? Verb::Release
+                     : verb == "quit"       ? Verb::Quit
+                     : verb == "background" ? Verb::Background
+                     : verb == "foreground" ? Verb::Foreground
+                                            : Verb::AppQuit;
             if (!arg.empty()) return fail(verb + " takes no arguments, found " + quoted(arg));
         } else if (verb == "move") {
             c.verb = Verb::Move;
@@ -240,6 +251,10 @@ bool ScriptRunner::parse(const std::string& text, std::vector<Command>& out, std
             std::string rest;
             if (!takeLeadingPath(arg, c.path, rest)) return fail("expect-text expects PATH TEXT (quote a path with spaces in its names)");
             c.text = unescape(rest);
+        } else if (ExtraVerbs().count(verb)) {
+            c.verb = Verb::Extra;
+            c.path = verb;
+            c.text = arg;
         } else {
             return fail("unknown command " + quoted(verb));
         }
@@ -272,6 +287,11 @@ ScriptResult ScriptRunner::runText(const std::string& text, const std::string& l
 
     for (const Command& c : commands) {
         if (c.verb == Verb::Quit) break;
+        if (c.verb == Verb::AppQuit) {
+            // As the window's close button: the engine's shutdown runs the quit hooks.
+            Engine::requestQuit();
+            break;
+        }
         // A game that quit has nothing left to run the rest of the script against.
         if (Engine::quitRequested()) return failure(c.line, "the game quit before this command");
         if (!execute(c, error)) return failure(c.line, error);
@@ -475,7 +495,25 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
             error = "the text of " + quoted(o->path()) + " is " + quoted(escapeForMessage(t->text)) + ", expected " + quoted(escapeForMessage(c.text));
             return false;
         }
+        case Verb::Background:
+        case Verb::Foreground: {
+            Scene* s = Engine::scene();
+            if (!s) {
+                error = "no scene is loaded";
+                return false;
+            }
+            s->sendPause(c.verb == Verb::Background);
+            step(1);
+            return true;
+        }
+        case Verb::Extra: {
+            auto it = ExtraVerbs().find(c.path);
+            if (!it->second(c.text, error)) return false;
+            step(1);
+            return true;
+        }
         case Verb::Quit:
+        case Verb::AppQuit:
             return true;
     }
     return true;

@@ -22,7 +22,13 @@
 //   expect-text PATH TEXT     PATH's Text reads TEXT (the rest of the line up to its trailing
 //                             spaces; \n is a line break, \\ a backslash; nothing: empty)
 //   print-text PATH           write PATH's Text to the output, then a line break
+//   background                send the app to the background (the pause hooks), 1 frame
+//   foreground                bring it back, 1 frame
+//   app-quit                  quit as the window's close button does and end the script
+//                             (the quit hooks run in the engine's shutdown)
 //   quit                      end the script here
+//
+// The program may add verbs of its own (addVerb): VERB REST-OF-LINE, then 1 frame.
 //
 // The tap hold is long enough for a virtual button's "pressed this frame" rule (true in the
 // frame after the press was dispatched) and for the tap itself, which fires on release.
@@ -44,6 +50,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -75,12 +82,17 @@ public:
     ScriptResult runFile(const std::string& path);
     ScriptResult runText(const std::string& text, const std::string& label);
 
+    // A verb of the program's own: gets the rest of the line; false with `error` fails the
+    // script. Registered before a script is read.
+    using ExtraVerb = std::function<bool(const std::string& arg, std::string& error)>;
+    static void addVerb(const std::string& name, ExtraVerb run);
+
     // Called after every frame the script runs (the window build presents here).
     void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
     uint64_t framesRun() const { return framesRun_; }
 
 private:
-    enum class Verb { Frames, Wait, Tap, Press, Release, Move, Drag, Screenshot, ExpectActive, ExpectInactive, ExpectText, PrintText, Quit };
+    enum class Verb { Frames, Wait, Tap, Press, Release, Move, Drag, Screenshot, ExpectActive, ExpectInactive, ExpectText, PrintText, Background, Foreground, Extra, AppQuit, Quit };
     struct Command {
         Verb verb{};
         int line = 0;
@@ -91,6 +103,7 @@ private:
         bool toPath = false;  // move: onto `path` rather than by `offset`
     };
     // Reads a script into commands; false with `error` set to "reason" and `errorLine`.
+    static std::map<std::string, ExtraVerb>& ExtraVerbs();
     static bool parse(const std::string& text, std::vector<Command>& out, std::string& error, int& errorLine);
 
     // Each returns false with `error` set to the reason.

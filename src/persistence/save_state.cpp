@@ -208,10 +208,16 @@ bool SaveState::BeginLoad() {
 
 void SaveState::TakeStored() {
     SaveFileRead& file = lastload.file;
+    // Both roads keep the local file: the cloud road writes every save there first.
+    savestore.Open(savehooks.userDir.empty() ? eng::Engine::userDir() : savehooks.userDir);
     if (g_test == 1) {
-        savestore.Open(savehooks.userDir.empty() ? eng::Engine::userDir() : savehooks.userDir);
         file = savestore.Read(jsavedata);
-    } else {
+    } else if (savehooks.PreferLocal && savehooks.PreferLocal()) {
+        // The last save reached the local file but not the cloud.
+        file = savestore.Read(jsavedata);
+        if (file.source != SaveSource::None) eng::logInfo("saved game: the local file is newer than the cloud's");
+    }
+    if (g_test != 1 && file.source == SaveSource::None) {
         const std::string bytes = savehooks.CloudBytes ? savehooks.CloudBytes() : std::string();
         if (bytes.size() >= SaveStore::kMinBytes) {
             std::string why;

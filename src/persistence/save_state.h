@@ -70,6 +70,7 @@ struct SaveHooks {
     std::function<void()> Relogin;                              // relogin overlay and loop
     std::function<void(const std::string&)> CloudWrite;         // the JSON text of a save pass
     std::function<std::string()> CloudBytes;                    // the bytes read from the cloud
+    std::function<bool()> PreferLocal;                          // the local file holds a newer save
 };
 
 // What a load found.

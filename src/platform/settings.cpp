@@ -47,7 +47,7 @@ ServiceSettings ServiceSettings::parse(const std::string& text, std::vector<std:
         return s;
     }
     static const char* const kKeys[] = {"timePage", "secondTimePage",       "versionPage",
-                                        "versionPattern", "storePage",       "cloudDir",             "httpConnectTimeoutMs",
+                                        "versionPattern", "storePage",       "cloudDir", "deviceRoad", "httpConnectTimeoutMs",
                                         "httpTotalTimeoutMs", "httpMaxBodyBytes"};
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool known = false;
@@ -60,6 +60,10 @@ ServiceSettings ServiceSettings::parse(const std::string& text, std::vector<std:
     takeText(j, "versionPattern", s.versionPattern, problems);
     takeText(j, "storePage", s.storePage, problems);
     takeText(j, "cloudDir", s.cloudDir, problems);
+    if (auto it = j.find("deviceRoad"); it != j.end()) {
+        if (it->is_boolean()) s.deviceRoad = it->get<bool>();
+        else note(problems, "\"deviceRoad\" must be true or false");
+    }
     takeNumber(j, "httpConnectTimeoutMs", s.connectTimeoutMs, kMinTimeoutMs, kMaxTimeoutMs, problems);
     takeNumber(j, "httpTotalTimeoutMs", s.totalTimeoutMs, kMinTimeoutMs, kMaxTimeoutMs, problems);
     takeNumber(j, "httpMaxBodyBytes", s.maxBodyBytes, kMinBodyBytes, kMaxBodyBytes, problems);

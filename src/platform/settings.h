@@ -10,6 +10,8 @@
 //     "versionPattern": "...(?<version>[0-9.]+)...",  must have the named group "version"
 //     "storePage": "https://...",          the game's store page (the update button)
 //     "cloudDir": "/path/to/synced/folder", the desktop game service's cloud folder
+//     "deviceRoad": true,                  sign-in and the cloud saved game on the desktop too
+//                                          (default false: the local save file only)
 //     "httpConnectTimeoutMs": 5000, "httpTotalTimeoutMs": 10000, "httpMaxBodyBytes": 1048576
 //   }
 //
@@ -30,6 +32,7 @@ struct ServiceSettings {
     std::string versionPattern;
     std::string storePage;
     std::string cloudDir;  // empty: "<userDir>/cloud"
+    bool deviceRoad = false;
     long connectTimeoutMs = 5000;
     long totalTimeoutMs = 10000;
     size_t maxBodyBytes = size_t{1} << 20;

@@ -15,6 +15,8 @@
 #include "engine/object.h"
 #include "engine/time.h"
 #include "platform/device.h"
+#include "platform/online_rules.h"
+#include "platform/services.h"
 #include "progression/item_screens.h"
 #include "ui/info_panels.h"
 #include "ui/menu_manager.h"
@@ -97,6 +99,31 @@ void ShowUnderRoot(CoreSystem& cs, const char* path) {
     if (!cs.Allobj) return;
     if (eng::Object* o = cs.Allobj->find(path)) o->setActive(true);
     else eng::logWarn("no \"%s\" under the scene root", path);
+}
+
+// --- loading screen: the cloud read and the update panel -------------------------------------
+
+bool CloudReadRetryOffered(const CoreSystem& cs) { return cs.online.readRetryOffered; }
+void RetryCloudRead(MenuManager&, CoreSystem& cs, int) { cs.online.RetryCloudRead(); }
+void OpenStorePage(MenuManager&, CoreSystem&, int) {
+    platform::Services& s = platform::Services::get();
+    s.store->open(s.settings.storePage);
+}
+
+// --- rewarded adverts ---------------------------------------------------------------------------
+
+void DoubleCoreAdvert(MenuManager&, CoreSystem& cs, int) {
+    cs.adstype = static_cast<int>(platform::AdRewardKind::DoubleCore);
+    cs.ShowRewardedAd();
+}
+// The store's advert box: the store screen's confirmation joins here; the box waits its time.
+void AdvertBox(MenuManager&, CoreSystem& cs, int) {
+    if (cs.playerdata.freeboxtime > 0) {
+        Popups::PrintMent(cs.LanguageNRenew("아직 광고를 볼 수 없습니다."), cs.mentobj, cs);
+        return;
+    }
+    cs.adstype = static_cast<int>(platform::AdRewardKind::AdBox);
+    cs.ShowRewardedAd();
 }
 
 // --- main menu ----------------------------------------------------------------------------------
@@ -256,6 +283,7 @@ constexpr std::array kRows{
     Tap("MBT다시하기", RetryBattle),
     Tap("BT목표확인", ConfirmGoal),
     Tap("BT게임종료확인", ConfirmResult),
+    Tap("BT2배광고", DoubleCoreAdvert),
     NameRow{.name = "업그레이드탱크", .test = NameRow::Tapped, .first = 1, .last = 5, .run = ShowTankPanel},
     NameRow{.name = "플레이캐릭터", .test = NameRow::Tapped, .first = 1, .last = 5, .run = TapTank},
     NameRow{.name = "탱크소환", .test = NameRow::Tapped, .first = 1, .last = 5, .run = SummonTank},
@@ -264,6 +292,9 @@ constexpr std::array kRows{
     NameRow{.name = "적1", .test = NameRow::Pressed, .run = [](MenuManager&, CoreSystem& cs, int) { SelectPriorityTarget(cs); }},
     // Loading screen: only once the game has loaded; before that a touch does nothing.
     NameRow{.name = "TouchScreen", .test = NameRow::Tapped, .when = TitleWaitsForTouch, .run = TouchTitle},
+    // The cloud save could not be read: a touch tries again.
+    NameRow{.name = "TouchScreen", .test = NameRow::Tapped, .when = CloudReadRetryOffered, .run = RetryCloudRead},
+    Tap("B업데이트", OpenStorePage),
     // Main menu.
     Tap("메인설정버튼", OpenSettings),
     // Stage screen.
@@ -273,6 +304,8 @@ constexpr std::array kRows{
     Tap("BT난이도중", DifficultyNormal),
     Tap("BT난이도상", DifficultyHard),
     NameRow{.name = "BT라운드시작", .test = NameRow::Tapped, .when = TankDeployed, .run = StartRound},
+    // Store.
+    Tap("SBT광고상자", AdvertBox),
     // Equipment and inventory.
     Tap("MBT장비관리", OpenEquipment),
     NameRow{.name = "meq", .test = NameRow::Tapped, .first = 1, .last = 6, .run = MainWeaponSlot},

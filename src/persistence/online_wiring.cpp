@@ -1,0 +1,186 @@
+// The controller's side of the online road: the start-up steps after the language pass, the
+// save hooks of the cloud road, the app hooks (quit, background, focus) and the rewarded
+// adverts. The road itself is persistence/online_road.cpp.
+#include <string>
+
+#include "core/core_system.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/main_thread_queue.h"
+#include "engine/object.h"
+#include "engine/prefs.h"
+#include "engine/scene_manager.h"
+#include "engine/ui.h"
+#include "platform/device.h"
+#include "platform/online_rules.h"
+#include "platform/services.h"
+#include "core/game_components.h"
+#include "ui/dataloading.h"
+#include "ui/popups.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kRoot = "전체오브젝트 / ";
+constexpr const char* kResultCoreText = "게임컨트롤러 / 게임결과 / 획득물품 / 코어 / 코어text";
+constexpr const char* kDoubleButton = "게임컨트롤러 / 게임결과 / BT2배광고";
+// Enough rounds for a cloud write's open and commit, however many drains each takes.
+constexpr int kExitDrainRounds = 64;
+
+eng::Object* Under(eng::Object* root, const std::string& path) {
+    eng::Object* o = root ? root->find(path) : nullptr;
+    if (!o) eng::logWarn("no \"%s%s\"", kRoot, path.c_str());
+    return o;
+}
+
+}  // namespace
+
+bool CoreSystem::DeviceRoad() {
+    return platform::Device::get().isAndroid() || platform::Services::get().settings.deviceRoad;
+}
+
+void CoreSystem::WireOnline() {
+    OnlineHooks& h = online.hooks;
+    h.g_test = &g_test;
+    h.g_gameload = &g_gameload;
+    h.g_signout = &g_signout;
+    h.logintry = &logintry;
+    h.fsDtime = &fsDtime;
+    h.freeboxtime = &playerdata.freeboxtime;
+    h.dayboxtime = &playerdata.dayboxtime;
+    h.store = &savestore;
+    if (savehooks.userDir.empty()) savehooks.userDir = eng::Engine::userDir();
+    // The local file is known from the start, so the loader can ask whether it is newer.
+    if (!savestore.IsOpen()) savestore.Open(savehooks.userDir);
+    h.StartRoutine = [this](eng::Routine r) { eng::Behaviour::StartRoutine(std::move(r)); };
+    h.Gauge = [this](const std::string& m) {
+        if (!startuperror.empty()) return;
+        if (dataloading* d = Display()) d->DataLoadUPdate(m);
+    };
+    h.AfterLang = [this] { AfterLang(); };
+    h.DataLoad = [this] { StartLoad(); };
+    h.DataSave = [this] { DataSave(); };
+    h.ShowUpdatePanel = [this] {
+        if (updatemenu) updatemenu->setActive(true);
+    };
+    h.ShowRelogin = [this](bool on) {
+        if (eng::Object* o = Under(Allobj, "relogin")) o->setActive(on);
+    };
+    h.ReloginText = [this](const std::string& m) {
+        if (eng::Object* o = Under(Allobj, "relogin / relogincanvas / text"))
+            if (auto* t = o->get<eng::Text>()) t->setText(LanguageNRenew(m));
+    };
+    h.QuitApp = [] {
+        platform::Device::get().quitApp();
+        eng::Engine::requestQuit();
+    };
+}
+
+void CoreSystem::WireOnlineSave(SaveHooks& h) {
+    h.GetTime = [this] { online.GetTime(); };
+    h.timenow = [this]() -> std::optional<SaveTime> { return online.timenow; };
+    h.CheckLogin = [this] { return CheckLogin(); };
+    h.Relogin = [this] {
+        if (eng::Object* o = Under(Allobj, "relogin")) o->setActive(true);
+        eng::Behaviour::StartRoutine(online.LoginStart());
+    };
+    h.CloudWrite = [this](const std::string& text) { online.CloudWrite(text); };
+    h.CloudBytes = [this] { return online.CloudBytes(); };
+    h.PreferLocal = [this] { return online.LocalIsNewer(); };
+}
+
+// --- start-up -------------------------------------------------------------------------------
+
+void CoreSystem::AfterLang() {
+    ApplySound();
+    gpInit();
+    g_signout = 0;
+    StartLogin();
+}
+
+void CoreSystem::gpInit() {
+    WireOnline();
+    online.gpInit();
+}
+
+void CoreSystem::StartLogin() { online.StartLogin(); }
+
+bool CoreSystem::CheckLogin() const { return online.CheckLogin(); }
+
+// --- app hooks ------------------------------------------------------------------------------
+
+void CoreSystem::SaveForExit() {
+    // The process may end as soon as this returns: no waits, and the cloud write's open and
+    // commit are seen through here.
+    const bool signedIn = g_test == 0 && CheckLogin();
+    if (g_test == 0 && !signedIn) {
+        DataSave();  // the relogin overlay; nothing can reach the cloud now
+        return;
+    }
+    if (playerdata.tutorial < kTutorialFinished || !loadfinished) return;
+    if (g_test == 0 && g_gameload != 1) return;
+    ++savecount;
+    online.GetTime();
+    fsDtime = online.timenow;
+    SaveNow();
+    eng::MainThreadQueue::drainUntilEmpty(kExitDrainRounds);
+}
+
+void CoreSystem::OnQuit() { SaveForExit(); }
+
+void CoreSystem::OnPauseChange(bool pause) {
+    const platform::PauseSteps s = platform::OnPauseSteps(pause, g_gameload, g_gamestart, gameloding != 0);
+    if (s.save) SaveForExit();
+    if (s.versionCheck) eng::Behaviour::StartRoutine(online.checkAppVersion());
+    if (s.offlineCheck && !platform::Device::get().internetReachable()) {
+        const std::string first = eng::Prefs::getString("FirstScene", kBootScene);
+        eng::logWarn("no internet: the game starts again from \"%s\"", first.c_str());
+        eng::Engine::scenes().loadAsync(first);
+    }
+}
+
+void CoreSystem::OnFocusChange(bool focus) {}
+
+// --- rewarded adverts -----------------------------------------------------------------------
+
+void CoreSystem::ShowRewardedAd() {
+    platform::Adverts& ads = *platform::Services::get().adverts;
+    if (!ads.isReady(platform::kRewardedPlacement)) {
+        AdsResult();  // no advert to show: the reward all the same
+        return;
+    }
+    eng::Handle<CoreSystem> self(this);
+    ads.show(platform::kRewardedPlacement, [self](platform::AdResult r) {
+        if (CoreSystem* cs = self.get()) cs->HandleShowResult(r);
+    });
+}
+
+void CoreSystem::HandleShowResult(platform::AdResult r) {
+    if (platform::AdResultGrants(r)) AdsResult();
+}
+
+void CoreSystem::AdsResult() {
+    const platform::AdGrant g = platform::AdsReward(adstype, addgetcorevel);
+    if (g.cores != 0) playerdata.Addcash(g.cores);
+    if (g.resultCoreText)
+        if (eng::Object* o = Under(Allobj, kResultCoreText))
+            if (auto* t = o->get<eng::Text>()) t->setText(std::to_string(*g.resultCoreText));
+    if (g.hideDoubleButton)
+        if (eng::Object* o = Under(Allobj, kDoubleButton)) o->setActive(false);
+    if (g.rewardPopup) ShowPopup("보상확인", *g.rewardPopup);
+    if (g.freeboxtime) playerdata.freeboxtime = *g.freeboxtime;
+    if (g.save) DataSave();
+}
+
+void CoreSystem::AdsConfirm() { ShowPopup("광고보기", 0); }
+
+void CoreSystem::ShowPopup(const char* popup, int paycash) {
+    PopupSources src;
+    src.playerdata = &playerdata;
+    src.inventory = &inventory;
+    src.items = this;
+    src.paycash = paycash;
+    popups().PopupWindows(popup, src);
+}
+
+}  // namespace game
