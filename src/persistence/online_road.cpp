@@ -215,7 +215,7 @@ void OnlineRoad::CloudWrite(const std::string& text) {
     if (hooks.store && hooks.store->IsOpen()) {
         SetPending(true);
         newestText_ = text;
-        hooks.store->Write(text);
+        hooks.store->Submit(text);  // written off the main thread
     }
     bsavedata = text;
     if (CheckLogin()) {

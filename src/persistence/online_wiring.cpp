@@ -123,6 +123,7 @@ void CoreSystem::SaveForExit() {
     online.GetTime();
     fsDtime = online.timenow;
     SaveNow();
+    savestore.Flush();
     eng::MainThreadQueue::drainUntilEmpty(kExitDrainRounds);
 }
 

@@ -236,6 +236,7 @@ TEST_F(OnlineRoadFlow, AFailedCommitIsTriedAgainWithGrowingPausesUntilItGivesUp)
     EXPECT_EQ(road.cloudWrites, 1);
     EXPECT_EQ(road.cloudWritesGivenUp, 1);
     EXPECT_TRUE(road.LocalIsNewer()) << "the local file keeps the save the cloud lacks";
+    store.Flush();
     game::StoredTable t;
     EXPECT_EQ(store.Read(t).source, game::SaveSource::Main);
     EXPECT_EQ(t[0].savedata[0].Savevelu, "2");

@@ -1,0 +1,211 @@
+// The shipped game on the device road with the desktop game service (a cloud folder): the
+// start-up chain to the title, the app hooks through the script verbs, and the adverts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/core_system.h"
+#include "core/game_components.h"
+#include "engine/engine.h"
+#include "engine/main_thread_queue.h"
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "engine/ui.h"
+#include "persistence/save_store.h"
+#include "platform/device.h"
+#include "platform/online_rules.h"
+#include "platform/services.h"
+#include "support/shipped_game.h"
+
+namespace fs = std::filesystem;
+using platform::FakeHttpClient;
+
+namespace {
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The saved game the cloud folder holds now, through a service of its own ("" when none).
+std::string CloudSave(const std::string& folder) {
+    platform::DesktopGameService svc(folder);
+    std::string bytes;
+    svc.signIn([](bool) {});
+    eng::MainThreadQueue::drainUntilEmpty(4);
+    svc.open(platform::kSavedGameName, [&](platform::ServiceStatus s, platform::SavedGame g) {
+        if (s == platform::ServiceStatus::Success)
+            svc.read(g, [&](platform::ServiceStatus, std::string b) { bytes = std::move(b); });
+    });
+    eng::MainThreadQueue::drainUntilEmpty(8);
+    return bytes;
+}
+
+int Versions(const std::string& folder) {
+    int n = 0;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(fs::path(folder) / platform::kSavedGameName, ec))
+        n += e.path().extension() == ".save";
+    return n;
+}
+
+struct DeviceRoadGame : ::testing::Test {
+    std::string cloud = (fs::temp_directory_path() / ("km_cloud_" + std::to_string(::getpid()))).string();
+    FakeHttpClient* http = nullptr;
+    std::unique_ptr<gamesupport::ShippedGame> g;
+
+    void SetUp() override {
+        fs::remove_all(cloud);
+        platform::ServiceSettings s;
+        s.deviceRoad = true;
+        s.cloudDir = cloud;
+        s.versionPage = "http://127.0.0.1:9/version";
+        platform::Services sv = platform::Services::desktop(s, cloud);
+        // The desktop service and a web that answers nothing, so the checks can be counted.
+        auto fake = std::make_unique<FakeHttpClient>();
+        http = fake.get();
+        sv.http = std::move(fake);
+        platform::Services::install(std::move(sv));
+        g = std::make_unique<gamesupport::ShippedGame>("device_road");
+    }
+    void TearDown() override {
+        g.reset();
+        platform::Services::reset();
+        fs::remove_all(cloud);
+    }
+    // A player past the tutorial, holding `cores`.
+    void Player(int cores) {
+        g->cs->playerdata.tutorial = game::kTutorialFinished;
+        g->cs->playerdata.Setcash(cores);
+    }
+    std::string LocalSave() {
+        g->cs->savestore.Flush();
+        return Slurp(g->cs->savestore.MainPath());
+    }
+    int VersionChecks() const {
+        int n = 0;
+        for (const std::string& r : http->requests) n += r.find("/version") != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(DeviceRoadGame, StartsThroughSignInAndTheCloudAndSavesOnBackgroundInMenuAndBattle) {
+    ASSERT_TRUE(g->boot()) << g->error;
+    game::CoreSystem& cs = *g->cs;
+    EXPECT_EQ(cs.g_test, 0);
+    EXPECT_TRUE(cs.CheckLogin());
+    EXPECT_EQ(cs.online.loadsStarted, 1);
+    EXPECT_EQ(VersionChecks(), 1);
+
+    Player(4321);
+    ASSERT_TRUE(g->run("background\nforeground")) << g->error;
+    EXPECT_NE(CloudSave(cloud).find("\"4321\""), std::string::npos) << "the menu's background save reached the cloud";
+    EXPECT_NE(LocalSave().find("\"4321\""), std::string::npos) << "and the local file";
+    EXPECT_FALSE(cs.online.LocalIsNewer());
+    EXPECT_EQ(VersionChecks(), 1) << "back in the menu: no version check";
+
+    g->find("전체오브젝트 / 최상위 / 튜토리얼 / T1")->setActive(false);
+    cs.g_gamelevel = 0;
+    ASSERT_TRUE(cs.GameStart());
+    g->frames(30);
+    cs.playerdata.Setcash(555);
+    ASSERT_TRUE(g->run("background")) << g->error;
+    EXPECT_NE(CloudSave(cloud).find("\"555\""), std::string::npos) << "the battle's background save";
+    EXPECT_EQ(Versions(cloud), 1) << "each commit settles the versions before it";
+    ASSERT_TRUE(g->run("foreground\nframes 2")) << g->error;
+    EXPECT_EQ(VersionChecks(), 2) << "back in a battle: the version check again";
+    EXPECT_EQ(eng::Engine::scene()->name(), "QZ") << "the check found nothing newer: the battle goes on";
+}
+
+TEST_F(DeviceRoadGame, QuitThroughTheHookSavesBeforeTheProcessEnds) {
+    ASSERT_TRUE(g->boot()) << g->error;
+    Player(777);
+    ASSERT_TRUE(g->run("app-quit\nframes 1")) << g->error;
+    EXPECT_TRUE(eng::Engine::quitRequested());
+    eng::Engine::shutdown();  // the quit hook runs here
+    EXPECT_NE(CloudSave(cloud).find("\"777\""), std::string::npos);
+}
+
+TEST_F(DeviceRoadGame, BackWithoutInternetInTheLanguagePassStartsAgainFromTheBootScene) {
+    // The boot of ShippedGame, stopped as soon as the main scene's language pass runs.
+    platform::Device::install(std::make_unique<platform::FakeDevice>());
+    eng::EngineConfig cfg;
+    cfg.headless = true;
+    cfg.userDir = cloud + "_user";
+    cfg.clock = &g->clock;
+    std::string error;
+    ASSERT_TRUE(eng::Engine::init(cfg, &error)) << error;
+    game::registerComponents();
+    ASSERT_TRUE(eng::Engine::scenes().load(game::kBootScene));
+    for (int i = 0; i < 600 && !game::CoreSystem::SharedSystem(); ++i) g->frames(1);
+    game::CoreSystem* cs = game::CoreSystem::SharedSystem();
+    ASSERT_NE(cs, nullptr);
+    ASSERT_EQ(cs->gameloding, 0) << "still before the load";
+    static_cast<platform::FakeDevice&>(platform::Device::get()).online = false;
+    eng::Engine::scene()->sendPause(true);
+    g->frames(3);
+    EXPECT_EQ(eng::Engine::scene()->name(), game::kBootScene);
+    eng::Engine::shutdown();
+    fs::remove_all(cfg.userDir);
+}
+
+// --- adverts ----------------------------------------------------------------------------------------
+
+TEST_F(DeviceRoadGame, RewardedAdvertsGrantOnFinishOrWithNoneReadyAndNotWhenSkipped) {
+    ASSERT_TRUE(g->boot()) << g->error;
+    game::CoreSystem& cs = *g->cs;
+    Player(0);
+    auto ads = std::make_unique<platform::FakeAdverts>();
+    platform::FakeAdverts& fake = *ads;
+    platform::Services::get().adverts = std::move(ads);
+    const std::string text = "전체오브젝트 / 게임컨트롤러 / 게임결과 / 획득물품 / 코어 / 코어text";
+    const std::string button = "전체오브젝트 / 게임컨트롤러 / 게임결과 / BT2배광고";
+    auto resultPanel = [&] {
+        g->find("전체오브젝트 / 게임컨트롤러 / 게임결과")->setActive(true);
+        g->find(button)->setActive(true);
+        g->find(text)->get<eng::Text>()->setText("40");
+    };
+
+    struct Case {
+        const char* what;
+        bool ready;
+        platform::AdResult result;
+        int cores;
+        const char* shown;
+        bool buttonLeft;
+    };
+    const Case cases[] = {{"finished", true, platform::AdResult::Finished, 40, "80", false},
+                          {"skipped", true, platform::AdResult::Skipped, 0, "40", true},
+                          {"failed", true, platform::AdResult::Failed, 0, "40", true},
+                          {"none ready", false, platform::AdResult::Failed, 40, "80", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cs.playerdata.Setcash(0);
+        cs.addgetcorevel = 40;
+        fake.ready = c.ready;
+        fake.result = c.result;
+        resultPanel();
+        ASSERT_TRUE(g->run("tap " + button + "\nframes 2")) << g->error;
+        EXPECT_EQ(cs.playerdata.Getcash(), c.cores);
+        EXPECT_EQ(g->find(text)->get<eng::Text>()->text, c.shown);
+        EXPECT_EQ(g->find(button)->activeSelf(), c.buttonLeft);
+    }
+    EXPECT_EQ(fake.shown.size(), 3u) << "an advert is shown only when one is ready";
+
+    // The store's advert box: 100 cores, the reward popup, then an hour's wait.
+    g->find("전체오브젝트 / 게임컨트롤러 / 게임결과")->setActive(false);
+    cs.playerdata.Setcash(0);
+    cs.playerdata.freeboxtime = 0;
+    fake.ready = false;
+    cs.adstype = static_cast<int>(platform::AdRewardKind::AdBox);
+    cs.ShowRewardedAd();
+    EXPECT_EQ(cs.playerdata.Getcash(), 100);
+    EXPECT_FLOAT_EQ(cs.playerdata.freeboxtime, 3600);
+}
+
+}  // namespace
