@@ -87,7 +87,9 @@ struct OnlineRoadFlow : ::testing::Test {
         f.scene.clear();
         eng::MainThreadQueue::clear();
         platform::Services::reset();
-        std::filesystem::remove_all(dir);
+        store.Flush();  // the writer thread is done with the folder
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
     }
     // Scaled seconds as frames of 1/60 s (the sign-in waits count these).
     void seconds(double s) { f.seconds(s); }
