@@ -197,15 +197,32 @@ TEST_F(DeviceRoadGame, RewardedAdvertsGrantOnFinishOrWithNoneReadyAndNotWhenSkip
     }
     EXPECT_EQ(fake.shown.size(), 3u) << "an advert is shown only when one is ready";
 
-    // The store's advert box: 100 cores, the reward popup, then an hour's wait.
+    // The advert box: while it waits only a message; then 100 cores, the reward popup and an
+    // hour's wait.
     g->find("전체오브젝트 / 게임컨트롤러 / 게임결과")->setActive(false);
+    g->find("전체오브젝트 / 최상위 / 튜토리얼 / T1")->setActive(false);
+    const std::string box = "전체오브젝트 / 메뉴모음 / 메인메뉴 / SBT광고상자";
     cs.playerdata.Setcash(0);
-    cs.playerdata.freeboxtime = 0;
+    cs.playerdata.freeboxtime = 50;
     fake.ready = false;
-    cs.adstype = static_cast<int>(platform::AdRewardKind::AdBox);
-    cs.ShowRewardedAd();
+    ASSERT_TRUE(g->run("tap " + box + "\nframes 2")) << g->error;
+    EXPECT_EQ(cs.playerdata.Getcash(), 0);
+    cs.playerdata.freeboxtime = 0;
+    ASSERT_TRUE(g->run("tap " + box + "\nframes 2")) << g->error;
     EXPECT_EQ(cs.playerdata.Getcash(), 100);
-    EXPECT_FLOAT_EQ(cs.playerdata.freeboxtime, 3600);
+    EXPECT_GT(cs.playerdata.freeboxtime, 3590);
+    EXPECT_TRUE(g->active("전체오브젝트 / 최상위 / 팝업창 / 종류 / 보상확인")) << "the reward popup";
+}
+
+TEST_F(DeviceRoadGame, TheUpdatePanelsButtonOpensTheStorePage) {
+    ASSERT_TRUE(g->boot()) << g->error;
+    auto store = std::make_unique<platform::FakeStorePage>();
+    platform::FakeStorePage& fake = *store;
+    platform::Services::get().store = std::move(store);
+    platform::Services::get().settings.storePage = "https://example.org/kestrelmoor";
+    g->find("전체오브젝트 / 업데이트게임")->setActive(true);
+    ASSERT_TRUE(g->run("tap 전체오브젝트 / 업데이트게임 / B업데이트")) << g->error;
+    EXPECT_EQ(fake.opened, std::vector<std::string>{"https://example.org/kestrelmoor"});
 }
 
 }  // namespace
