@@ -24,6 +24,28 @@ platform::GameService& Game() { return *Services::get().game; }
 
 }  // namespace
 
+OnlineRoad& OnlineRoad::operator=(const OnlineRoad& o) {
+    if (this == &o) return *this;
+    hooks = {};
+    logincheck = o.logincheck;
+    bSaving = o.bSaving;
+    bsavedata = o.bsavedata;
+    timenow = o.timenow;
+    totalsec = o.totalsec;
+    version = o.version;
+    versionstore = o.versionstore;
+    bcheckversion = o.bcheckversion;
+    cloudWrites = o.cloudWrites;
+    cloudWriteFailures = o.cloudWriteFailures;
+    cloudWritesGivenUp = o.cloudWritesGivenUp;
+    loadsStarted = o.loadsStarted;
+    readRetryOffered = o.readRetryOffered;
+    read_ = o.read_;
+    readFailures_ = o.readFailures_;
+    newestText_ = o.newestText_;
+    return *this;  // alive_ stays this road's own
+}
+
 void OnlineRoad::StartRoutine(eng::Routine r) {
     if (hooks.StartRoutine) hooks.StartRoutine(std::move(r));
     else eng::logError("online: no host for its routines");

@@ -61,6 +61,11 @@ struct OnlineHooks {
 
 class OnlineRoad {
 public:
+    OnlineRoad() = default;
+    // A copy keeps the state but not the hooks (they lead to the original's controller) and
+    // answers none of the original's replies; the copy's controller wires its own.
+    OnlineRoad(const OnlineRoad& o) { *this = o; }
+    OnlineRoad& operator=(const OnlineRoad& o);
 
     OnlineHooks hooks;
 

@@ -283,6 +283,18 @@ TEST_F(OnlineRoadFlow, ReloginInAPausedBattleHidesTheOverlayAndSavesOnSuccess) {
     EXPECT_EQ(saves, 2);
 }
 
+TEST_F(OnlineRoadFlow, ACopyOfTheRoadNeitherAnswersTheOriginalsRepliesNorCallsItsController) {
+    game->signedIn = true;
+    game->cloud = Table(6);
+    road.OpenSavedGame("Kestrelmoor", false);
+    OnlineRoad copy = road;
+    EXPECT_FALSE(copy.hooks.DataLoad) << "the hooks lead to the original's controller";
+    seconds(0.2);
+    EXPECT_EQ(road.CloudBytes(), Table(6));
+    EXPECT_EQ(copy.CloudBytes(), "") << "the reply went to the original only";
+    EXPECT_EQ(loads, 1);
+}
+
 TEST_F(OnlineRoadFlow, AReplyForAControllerThatIsGoneIsDropped) {
     game->signedIn = true;
     game->delayFrames[FakeGameService::Open] = 2;
