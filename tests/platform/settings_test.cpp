@@ -19,7 +19,7 @@ TEST(ServiceSettings, ReadsEveryKey) {
     const ServiceSettings s = ServiceSettings::parse(R"js({
         "timePage": "https://a.example/t", "secondTimePage": "https://a.example/t2",
         "versionPage": "https://a.example/v", "versionPattern": "(?<version>[0-9.]+)",
-        "storePage": "https://store.example/kestrelmoor", "cloudDir": "/srv/sync",
+        "storePage": "https://store.example/kestrelmoor", "cloudDir": "/srv/sync", "deviceRoad": true,
         "httpConnectTimeoutMs": 2000, "httpTotalTimeoutMs": 4000, "httpMaxBodyBytes": 65536 })js",
                                                      &problems);
     EXPECT_TRUE(problems.empty());
@@ -29,6 +29,7 @@ TEST(ServiceSettings, ReadsEveryKey) {
     EXPECT_EQ(s.versionPattern, "(?<version>[0-9.]+)");
     EXPECT_EQ(s.storePage, "https://store.example/kestrelmoor");
     EXPECT_EQ(s.cloudFolder("/home/p"), "/srv/sync");
+    EXPECT_TRUE(s.deviceRoad);
     EXPECT_EQ(s.connectTimeoutMs, 2000);
     EXPECT_EQ(s.totalTimeoutMs, 4000);
     EXPECT_EQ(s.maxBodyBytes, 65536u);
@@ -38,13 +39,15 @@ TEST(ServiceSettings, BadValuesKeepTheirDefaultsAndAreReported) {
     LogLines log;
     std::vector<std::string> problems;
     const ServiceSettings s = ServiceSettings::parse(
-        R"({"versionPage": 7, "httpTotalTimeoutMs": 0, "httpMaxBodyBytes": 1e12, "cloudDri": "/x"})", &problems);
+        R"({"versionPage": 7, "httpTotalTimeoutMs": 0, "httpMaxBodyBytes": 1e12, "cloudDri": "/x", "deviceRoad": 1})",
+        &problems);
     const ServiceSettings def;
     EXPECT_EQ(s.versionPage, "");
     EXPECT_EQ(s.totalTimeoutMs, def.totalTimeoutMs);
     EXPECT_EQ(s.maxBodyBytes, def.maxBodyBytes);
     EXPECT_EQ(s.cloudFolder("/home/p"), "/home/p/cloud");
-    EXPECT_EQ(problems.size(), 4u);
+    EXPECT_FALSE(s.deviceRoad) << "test mode stays unless the setting says true";
+    EXPECT_EQ(problems.size(), 5u);
     EXPECT_TRUE(log.contains("cloudDri"));
 
     problems.clear();
