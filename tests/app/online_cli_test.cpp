@@ -47,6 +47,14 @@ TEST(OnlineCli, WithoutNetworkTheGameEndsAfterTwoSignIns) {
     EXPECT_NE(r.output.find("s.txt:5: the game quit before this command"), std::string::npos) << r.output;
 }
 
+TEST(OnlineCli, BackWithoutInternetInTheRunningGameStartsAgainFromTheBootScene) {
+    const GameRun r = Headless(
+        "wait 10\ntap 전체오브젝트 / 로드게임 / TouchScreen\nbackground\ninternet off\nforeground\nwait 2\n"
+        "expect-active 전체오브젝트 / 로드게임\n");  // a fresh start shows the loading display again
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("no internet: the game starts again"), std::string::npos) << r.output;
+}
+
 TEST(OnlineCli, TheGamesVerbsRefuseWhatTheyDoNotKnow) {
     struct Case {
         const char* line;
