@@ -3,6 +3,7 @@
 // (the local file while it is marked newer, else the cloud's) is never older than the last
 // write that completed.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -125,13 +126,21 @@ TEST(OnlineKill, EveryKillLeavesWholeSavesNoOlderThanTheLastCompletedWrite) {
             Saver(d, next, fds[1]);
         }
         ::close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(kill < 20 ? 20000 + pause(rng) : pause(rng)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
         std::string said;
         char buf[4096];
         ssize_t got;
+        if (kill == 0) {
+            // The first saver runs until the cloud has had a save, however slow the machine.
+            pollfd p{fds[0], POLLIN, 0};
+            while (said.find("C ") == std::string::npos && ::poll(&p, 1, 10000) > 0 &&
+                   (got = ::read(fds[0], buf, sizeof buf)) > 0)
+                said.append(buf, static_cast<size_t>(got));
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(pause(rng)));
+        }
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
         while ((got = ::read(fds[0], buf, sizeof buf)) > 0) said.append(buf, static_cast<size_t>(got));
         ::close(fds[0]);
         for (size_t at = 0; at < said.size();) {
