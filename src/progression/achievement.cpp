@@ -92,7 +92,6 @@ bool Achievement::Init(eng::Object* Allobj, std::string* error) {
         box->setLocalScale({1, 1, 1});
         if (auto* rt = list->get<eng::RectTransform>()) rt->sizeDelta = {1356, static_cast<float>((i / 2) * 200 + 70)};
         const eng::Vec2 at{static_cast<float>(((i - 1) % 2) * 676 - 640), static_cast<float>(-((i - 1) / 2) * 200 - 50)};
-        if (auto* rt = box->get<eng::RectTransform>()) rt->anchoredPosition = at;
         box->setLocalPosition({at.x, at.y, 0});
         acvobj[static_cast<size_t>(i)] = box;
     }
