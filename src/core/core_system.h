@@ -311,6 +311,10 @@ public:
     // The in-battle upgrade's step-7 hook, paid or not, for a slot holding a tank: the two
     // level-up marks of battle tank 1 go off and the hint "T6" comes up (step 8).
     void TutorialUpgraded();
+    // Back in the menus from a battle: after the tutorial's battle, at whatever step it was
+    // left, the purchase part follows (hint "T9"), so the tutorial can still end and save.
+    void TutorialBackFromBattle();
+    bool tutorialopening = false;  // the hint "BT4" is starting the tutorial's own battle
     // 3 s of real time after the goal contact: the summon mark of slot 2 and the upgrade bar
     // light up. Started on the tank that reached the goal, so hiding it drops the marks.
     static eng::Routine Tutorial7();

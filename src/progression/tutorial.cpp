@@ -35,6 +35,8 @@ constexpr float kCameraRise = 2100;
 constexpr int kTutorialTank = 2;    // the tank the hints deploy, into slot 2
 constexpr int kShopTank = 4;        // the tank the hints offer for sale
 constexpr int kDone = 9999;
+constexpr int kFirstBattleStep = 4;  // the steps of the tutorial's battle, 4 to 8
+constexpr int kLastBattleStep = 8;
 
 
 eng::Object* FindOrWarn(eng::Object* from, const std::string& path) {
@@ -93,15 +95,27 @@ void CoreSystem::TutorialPress(TutorialButton button) {
     case B::BT4_1:
         swap("T4", "BT4-1", "BT4");
         break;
-    case B::BT4:
+    case B::BT4: {
         SetMonsterSkip(kFrozen);
         SetActiveAt(ingame, kGoal, true);
         SetActiveAt(Allobj, kUpgradeBar, false);
         hint("T4", false);
         open("T5", "BT5-1", "BT5");
+        const int before = playerdata.tutorial;
         playerdata.tutorial = 4;
-        if (CheckStartSelectTank()) GameStart();
+        tutorialopening = true;
+        const bool started = CheckStartSelectTank() && GameStart();
+        tutorialopening = false;
+        if (!started) {
+            // No battle: the hint stays where it was, to be pressed again.
+            playerdata.tutorial = before;
+            SetActiveAt(ingame, kGoal, false);
+            SetActiveAt(Allobj, kUpgradeBar, true);
+            hint("T5", false);
+            open("T4", "BT4", "BT4-1");
+        }
         break;
+    }
     case B::BT5_1:
         swap("T5", "BT5-1", "BT5");
         break;
@@ -145,6 +159,24 @@ void CoreSystem::TutorialPress(TutorialButton button) {
         DataSave();
         break;
     }
+}
+
+void CoreSystem::TutorialBackFromBattle() {
+    const int step = playerdata.tutorial;
+    if (step < kFirstBattleStep || step > kLastBattleStep) return;
+    // Left before the goal or the marks: the bar and the goal come back as a battle shows them,
+    // and the marks and hints of the battle go.
+    SetActiveAt(Allobj, kUpgradeBar, true);
+    SetActiveAt(ingame, kGoal, false);
+    SetActiveAt(Allobj, kSummonMark, false);
+    if (eng::Object* tank = playingtank[0])
+        for (const char* mark : kLevelUpMarks) SetActiveAt(tank, mark, false);
+    eng::Object* hints = FindOrWarn(Allobj, kHints);
+    for (const char* panel : {"T5", "T6", "T6.5"}) SetActiveAt(hints, panel, false);
+    playerdata.tutorial = kLastBattleStep;
+    SetActiveAt(hints, "T9", true);
+    SetActiveAt(hints, "T9 / BT9-1", true);
+    SetActiveAt(hints, "T9 / BT9", false);
 }
 
 void CoreSystem::TutorialUpgraded() {

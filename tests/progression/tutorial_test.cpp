@@ -234,4 +234,82 @@ TEST_F(Tutorial, DeployingATankKeepsSlotOneAndRefusesTanksNotOwned) {
     EXPECT_EQ(deploy(5, 0), (Slots{1, 0, 2, 0, 0}));
 }
 
+// The in-battle upgrade hook moves the chain only at its own step: any other step, a finished
+// tutorial included, is left as it was and shows no hint.
+TEST_F(Tutorial, TheUpgradeHookActsOnlyAtStepSeven) {
+    std::vector<int> steps;
+    for (int s = 0; s <= 12; ++s) steps.push_back(s);
+    steps.push_back(9999);
+    for (int step : steps) {
+        SCOPED_TRACE(step);
+        g.find(kHints + "T6")->setActive(false);
+        cs->playerdata.tutorial = step;
+        cs->TutorialUpgraded();
+        EXPECT_EQ(cs->playerdata.tutorial, step == 7 ? 8 : step);
+        EXPECT_EQ(g.active(kHints + "T6"), step == 7);
+    }
+}
+
+// A player who leaves the tutorial's battle before its end gets the bar back and the purchase
+// part of the tutorial, which ends in the first save.
+TEST_F(Tutorial, LeavingTheTutorialBattleEarlyStillEndsTheTutorialWithASave) {
+    for (int step : {4, 5, 6, 7}) {
+        SCOPED_TRACE(step);
+        g.find(kHints + "T9")->setActive(false);
+        g.find(kUpgradeBar)->setActive(false);
+        cs->playerdata.tutorial = step;
+        cs->GameEndAccept();
+        g.frames(60);
+        EXPECT_TRUE(g.find(kUpgradeBar)->activeSelf());
+        EXPECT_EQ(cs->playerdata.tutorial, 8);
+        EXPECT_TRUE(g.active(kHints + "T9 / BT9-1"));
+    }
+    // Outside the tutorial's battle the return shows no hint.
+    for (int step : {0, 3, 9, 9999}) {
+        g.find(kHints + "T9")->setActive(false);
+        cs->playerdata.tutorial = step;
+        cs->GameEndAccept();
+        EXPECT_EQ(cs->playerdata.tutorial, step);
+        EXPECT_FALSE(g.find(kHints + "T9")->activeSelf()) << step;
+    }
+    g.find(kHints + "T1")->setActive(false);
+    cs->playerdata.tutorial = 5;
+    cs->GameEndAccept();
+    g.frames(180);
+    const int writes = Writes();
+    Walk({{"T9 / BT9-1", 8, {}, {}},
+          {"T9 / BT9", 9, {kTankManagement}, {}},
+          {"T10 / BT10", 10, {}, {}},
+          {"T11 / BT11", 11, {}, {}},
+          {"T12 / BT12", 9999, {}, {kHints + "T12"}}});
+    g.frames(30);
+    EXPECT_EQ(Writes(), writes + 1) << "the finished tutorial is saved";
+}
+
+// "BT4" starts the tutorial's battle; when the battle cannot start the hint stays, and the
+// goal panel is held back only for that battle, not for a stage started later at step 4.
+TEST_F(Tutorial, TheOpeningHintAdvancesOnlyWithItsBattle) {
+    g.find(kHints + "T1")->setActive(false);
+    cs->playerdata.tutorial = 3;
+    cs->playerdata.batchtank = {0, 0, 0, 0, 0};
+    g.find(kHints + "T4")->setActive(true);
+    cs->TutorialPress(CoreSystem::TutorialButton::BT4);
+    EXPECT_EQ(cs->playerdata.tutorial, 3);
+    EXPECT_TRUE(g.active(kHints + "T4 / BT4"));
+    EXPECT_FALSE(g.active(kHints + "T5"));
+    EXPECT_FALSE(g.active(kGoal));
+
+    cs->playerdata.batchtank = {1, 2, 0, 0, 0};
+    cs->TutorialPress(CoreSystem::TutorialButton::BT4);
+    EXPECT_EQ(cs->playerdata.tutorial, 4);
+    g.frames(120);
+    EXPECT_FALSE(g.active(kGoalPanel)) << "the tutorial's battle opens on its hints";
+    cs->InGameObjReset();
+    cs->PlayerReset();
+    cs->playerdata.tutorial = 4;
+    ASSERT_TRUE(cs->GameStart());
+    g.frames(120);
+    EXPECT_TRUE(g.active(kGoalPanel)) << "a stage started again gets the goal panel";
+}
+
 }  // namespace
