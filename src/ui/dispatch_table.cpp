@@ -99,7 +99,13 @@ void ShowUnderRoot(CoreSystem& cs, const char* path) {
 
 // --- main menu ----------------------------------------------------------------------------------
 
-void OpenSettings(MenuManager&, CoreSystem& cs, int) { ShowUnderRoot(cs, "메뉴모음 / 메인설정창"); }
+// The tutorial's hints lie over the middle of the screen: they step aside while the settings
+// window is open, so a tap on a setting never moves the tutorial on.
+constexpr const char* kHintLayer = "최상위 / 튜토리얼";
+void OpenSettings(MenuManager&, CoreSystem& cs, int) {
+    ShowUnderRoot(cs, "메뉴모음 / 메인설정창");
+    if (eng::Object* hints = cs.Allobj ? cs.Allobj->find(kHintLayer) : nullptr) hints->setActive(false);
+}
 
 // --- stage screen -------------------------------------------------------------------------------
 
@@ -241,7 +247,12 @@ void QuitGame(MenuManager&, CoreSystem&, int) {
 
 // --- close buttons ------------------------------------------------------------------------------
 
-void ClosePanel(MenuManager& menu, CoreSystem&, int) { menu.MenuClose(); }
+void ClosePanel(MenuManager& menu, CoreSystem& cs, int) {
+    menu.MenuClose();
+    eng::Object* settings = cs.Allobj ? cs.Allobj->find("메뉴모음 / 메인설정창") : nullptr;
+    if (eng::Object* hints = cs.Allobj ? cs.Allobj->find(kHintLayer) : nullptr)
+        if (settings && !settings->activeSelf()) hints->setActive(true);
+}
 
 // --- tutorial -----------------------------------------------------------------------------------
 

@@ -312,4 +312,21 @@ TEST_F(Tutorial, TheOpeningHintAdvancesOnlyWithItsBattle) {
     EXPECT_TRUE(g.active(kGoalPanel)) << "a stage started again gets the goal panel";
 }
 
+// The settings window opens in the middle of the screen, where the first hint lies: the hints
+// step aside while it is open, so its buttons work and move nothing on.
+TEST_F(Tutorial, TheHintsStepAsideWhileTheSettingsWindowIsOpen) {
+    ASSERT_TRUE(g.active(kHints + "T1 / BT1-1"));
+    const std::string settings = kRoot + "메뉴모음 / 메인설정창";
+    ASSERT_TRUE(g.run("tap " + kRoot + "메뉴모음 / 메인메뉴 / 메인설정버튼\nwait 0.3\n")) << g.error;
+    EXPECT_FALSE(g.active(kHints + "T1"));
+    const int sfx = cs->g_sfx;
+    ASSERT_TRUE(g.run("tap " + settings + " / MBT환경음소리체크박스\nwait 0.3\n")) << g.error;
+    EXPECT_NE(cs->g_sfx, sfx) << "the tap reached the setting";
+    EXPECT_EQ(cs->playerdata.tutorial, 0);
+    EXPECT_TRUE(g.find(kHints + "T1 / BT1-1")->activeSelf()) << "the hint did not move on";
+    ASSERT_TRUE(g.run("tap " + settings + " / Close\nwait 0.3\n")) << g.error;
+    EXPECT_FALSE(g.active(settings));
+    EXPECT_TRUE(g.active(kHints + "T1 / BT1-1"));
+}
+
 }  // namespace
