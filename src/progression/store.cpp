@@ -60,7 +60,7 @@ const std::array<float, 4>& Weights(std::string_view currency) {
 }
 
 // Pays `price` from the chosen currency, or names what is missing.
-bool Pay(PlayerData& p, bool gold, int price, StoreResult& r) {
+bool Pay(PlayerData& p, bool gold, int price, PurchaseResult& r) {
     if ((gold ? p.Getmoney() : p.Getcash()) < price) {
         r.message = gold ? kMsgNoGold : kMsgNoCores;
         return false;
@@ -70,7 +70,7 @@ bool Pay(PlayerData& p, bool gold, int price, StoreResult& r) {
     return true;
 }
 
-bool Cells(int freeCells, int needed, StoreResult& r) {
+bool Cells(int freeCells, int needed, PurchaseResult& r) {
     if (freeCells >= needed) return true;
     r.message = kMsgNoCells;
     return false;
@@ -86,8 +86,8 @@ const StoreGood* FindStoreGood(std::string_view name) {
     return nullptr;
 }
 
-StoreResult StorePurchase(std::string_view name, PlayerData& p, int& invenadd, int freeCells) {
-    StoreResult r;
+PurchaseResult StorePurchase(std::string_view name, PlayerData& p, int& invenadd, int freeCells) {
+    PurchaseResult r;
     if (name == "SBT슬롯확장") {
         r.known = true;
         if (p.Getcash() < kExpansionPrice) {

@@ -40,7 +40,7 @@ std::span<const StoreGood> StoreGoods();
 const StoreGood* FindStoreGood(std::string_view name);
 
 // What a purchase decided. A refusal (`message` set) has paid and granted nothing.
-struct StoreResult {
+struct PurchaseResult {
     bool known = false;          // the name is a store purchase
     std::string message;         // a refusal, as a language key
     std::string popup;           // popup to open on success ("구매결과", "보상확인")
@@ -56,7 +56,7 @@ struct StoreResult {
 // Carries out the purchase of a store button: checks free cells (where the goods need them),
 // then the price, then pays, in that order. `freeCells` is the inventory's count of empty
 // usable cells; `invenadd` the expansions bought so far.
-StoreResult StorePurchase(std::string_view name, PlayerData& player, int& invenadd, int freeCells);
+PurchaseResult StorePurchase(std::string_view name, PlayerData& player, int& invenadd, int freeCells);
 
 // The grade of a box draw for a currency ("코어", "골드"): 0 C .. 3 S from x in [0, total
 // weight]; `previous` when x reaches past every bound.

@@ -73,7 +73,7 @@ void CoreSystem::PayConfirm(const std::string&, const std::string& price, const 
 void CoreSystem::PayCFresult(const std::string& name, bool confirmed) {
     if (!confirmed) return;
     const int capacity = InventoryCapacity(g_invenadd);
-    const StoreResult r = StorePurchase(name, playerdata, g_invenadd, GetImptyInvCount(capacity));
+    const PurchaseResult r = StorePurchase(name, playerdata, g_invenadd, GetImptyInvCount(capacity));
     if (!r.message.empty()) {
         Say(r.message);
     } else if (r.expanded) {

@@ -71,7 +71,7 @@ TEST(StoreRules, EveryPurchaseChecksCellsThenPriceAndARefusalPaysNothing) {
         p.dayboxtime = c.daybox;
         p.freeboxtime = c.freebox;
         int invenadd = c.invenadd;
-        const StoreResult r = StorePurchase(c.name, p, invenadd, c.freeCells);
+        const PurchaseResult r = StorePurchase(c.name, p, invenadd, c.freeCells);
         EXPECT_TRUE(r.known);
         EXPECT_EQ(r.message, c.message);
         EXPECT_EQ(p.money, c.moneyAfter);
@@ -86,17 +86,17 @@ TEST(StoreRules, EveryPurchaseChecksCellsThenPriceAndARefusalPaysNothing) {
 TEST(StoreRules, TheFreeBoxesSetTheirTimersAndAnUnknownNameDoesNothing) {
     PlayerData p;
     int invenadd = 0;
-    StoreResult daily = StorePurchase("SBT일일랜덤", p, invenadd, 1);
+    PurchaseResult daily = StorePurchase("SBT일일랜덤", p, invenadd, 1);
     EXPECT_EQ(daily.paycash, 200);
     EXPECT_FLOAT_EQ(p.dayboxtime, 43200);
     EXPECT_EQ(StorePurchase("SBT일일랜덤", p, invenadd, 1).message, kMsgRewardWaits);
     EXPECT_EQ(p.cash, 200);
 
-    const StoreResult advert = StorePurchase("SBT광고상자", p, invenadd, 1);
+    const PurchaseResult advert = StorePurchase("SBT광고상자", p, invenadd, 1);
     EXPECT_TRUE(advert.showAdvert);
     EXPECT_EQ(p.cash, 200) << "the advert pays once it is watched";
 
-    const StoreResult other = StorePurchase("SBT없는상품", p, invenadd, 100);
+    const PurchaseResult other = StorePurchase("SBT없는상품", p, invenadd, 100);
     EXPECT_FALSE(other.known);
     EXPECT_EQ(p.cash, 200);
     // The popup goods are exactly the eleven rows that ask first.
