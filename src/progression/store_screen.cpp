@@ -5,6 +5,7 @@
 
 #include "core/core_system.h"
 #include "progression/scene_paths.h"
+#include "ui/popups.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/routine.h"
@@ -42,7 +43,7 @@ void ShowBox(eng::Object* box, int itemnum, const ItemTables& items) {
 
 }  // namespace
 
-void CoreSystem::Say(const std::string& key) { PrintMent(LanguageNRenew(key), mentobj, *this); }
+void CoreSystem::Say(const std::string& key) { Popups::PrintMent(LanguageNRenew(key), mentobj, *this); }
 
 void CoreSystem::OpenPopup(const std::string& name) {
     PopupSources src;
@@ -57,7 +58,7 @@ void CoreSystem::OpenPopup(const std::string& name) {
     src.paycash = paycash;
     src.GetTupPrice = [this] { return GetTupPrice(); };
     src.LanguageIRenew = [this](const std::string& s) { return LanguageIRenew(s); };
-    PopupWindows(name, src);
+    popups().PopupWindows(name, src);
 }
 
 void CoreSystem::PayConfirm(const std::string&, const std::string& price, const std::string& reward,
@@ -86,7 +87,7 @@ void CoreSystem::PayCFresult(const std::string& name, bool confirmed) {
         SetStoreItem(r.boxtype, r.boxcurrency, r.boxcount);
     } else if (r.showAdvert) {
         adstype = static_cast<int>(platform::AdRewardKind::AdBox);
-        SetActiveAt(payconfobj, kAdvertCover, true);
+        SetActiveAt(popups().payconfobj, kAdvertCover, true);
         ShowRewardedAd();
     } else if (r.paycash > 0) {
         paycash = r.paycash;
@@ -110,7 +111,7 @@ void CoreSystem::SetStoreItem(const std::string& type, const std::string& curren
         SetActiveAt(reveal, "물음표", true);
     }
     eng::Behaviour::StartRoutine(ItemBoxOpen(count));
-    if (payconfobj) payconfobj->setActive(false);
+    if (popups().payconfobj) popups().payconfobj->setActive(false);
     GiveStoreItem(count);
 }
 
@@ -145,12 +146,12 @@ void CoreSystem::ShowRewardedAd() {
 }
 
 void CoreSystem::HandleShowResult(int result) {
-    SetActiveAt(payconfobj, kAdvertCover, false);
+    SetActiveAt(popups().payconfobj, kAdvertCover, false);
     if (platform::AdResultGrants(static_cast<platform::AdResult>(result))) AdsResult();
 }
 
 void CoreSystem::AdsResult() {
-    SetActiveAt(payconfobj, kAdvertCover, false);
+    SetActiveAt(popups().payconfobj, kAdvertCover, false);
     const platform::AdGrant g = platform::AdsReward(adstype, addgetcorevel);
     if (g.cores) playerdata.Addcash(g.cores);
     if (g.resultCoreText)

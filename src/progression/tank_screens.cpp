@@ -6,11 +6,13 @@
 
 #include "core/core_system.h"
 #include "progression/scene_paths.h"
+#include "ui/popups.h"
+#include "ui/sound.h"
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/ui.h"
-#include "persistence/save_values.h"
+#include "core/number_text.h"
 #include "progression/deployment.h"
 #include "progression/tank_upgrade.h"
 
@@ -146,7 +148,7 @@ void CoreSystem::EqSlotChange(int k) {
 void CoreSystem::TankBuyAccept() {
     BuyTank(playerdata, playerdata.selecteqplon);
     DataSave();
-    if (payconfobj) payconfobj->setActive(false);
+    if (popups().payconfobj) popups().payconfobj->setActive(false);
     SelectTankSlotRef();
     InfoWindowRe();
 }
@@ -166,7 +168,7 @@ void CoreSystem::OfferTankUpgrade() {
 
 void CoreSystem::SelectPlonUpgrade() {
     const int k = playerdata.selecteqplon;
-    if (payconfobj) payconfobj->setActive(false);
+    if (popups().payconfobj) popups().payconfobj->setActive(false);
     if (RaiseTankLevel(playerdata, k) == TankUpgrade::Raised && sound) PlayFrom(sound->eft.tilevelup);
     if (IsRealTank(playerdata, k)) EqSlotCheck(k);
     TankManagRenew();
@@ -199,10 +201,10 @@ void CoreSystem::TankManagRenew() {
     }
     const std::string stats = "탱크정보입력 / ";
     SetTextAt(info, stats + "레벨 / 레벨", std::to_string(t.level + 1));
-    SetTextAt(info, stats + "공격력 / 공격력", FloatText(t.lastdamage));
-    SetTextAt(info, stats + "공격속도 / 공격속도", FloatText(t.attackspeed));
+    SetTextAt(info, stats + "공격력 / 공격력", ShortDecimal(t.lastdamage));
+    SetTextAt(info, stats + "공격속도 / 공격속도", ShortDecimal(t.attackspeed));
     SetTextAt(info, stats + "체력 / 체력", std::to_string(t.plonlasthp));
-    SetTextAt(info, stats + "사거리 / 사거리", FloatText(t.frange));
+    SetTextAt(info, stats + "사거리 / 사거리", ShortDecimal(t.frange));
     SetTextAt(info, stats + "이동속도 / 이동속도", std::to_string(t.fplonspeed));
 }
 

@@ -16,6 +16,7 @@
 #include "platform/device.h"
 #include "progression/store.h"
 #include "ui/menu_manager.h"
+#include "ui/info_panels.h"
 #include "ui/popups.h"
 #include "ui/settings.h"
 
@@ -135,7 +136,7 @@ void OpenStore(MenuManager&, CoreSystem& cs, int) {
     if (eng::Object* store = cs.Allobj ? cs.Allobj->find("메뉴모음 / 상점") : nullptr)
         for (const char* tab : {"추천상점", "장비상점", "골드상점", "코어상점"})
             if (eng::Object* t = store->findChild(tab)) t->setActive(std::string(tab) == "추천상점");
-    cs.shopbt = 3;
+    cs.info().shopbt = 3;
     cs.TabRenew();
 }
 void OpenTankManagement(MenuManager&, CoreSystem& cs, int) {
@@ -156,7 +157,7 @@ void StoreTab(MenuManager&, CoreSystem& cs, int) {
     if (eng::Object* store = cs.Allobj ? cs.Allobj->find("메뉴모음 / 상점") : nullptr)
         for (int i = 0; i < 4; ++i)
             if (eng::Object* t = store->findChild(kPanels[i])) t->setActive(i == Tab);
-    cs.shopbt = Tab;
+    cs.info().shopbt = Tab;
     cs.TabRenew();
 }
 // A good that asks first: its popup, with the button kept for the confirmation.

@@ -10,6 +10,7 @@
 #include "platform/services.h"
 #include "progression/store.h"
 #include "support/shipped_game.h"
+#include "ui/popups.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST_F(Screens, TheAdvertBoxPaysForAWatchedAdvertOrAtOnceWithoutOne) {
         if (c.cores) {
             EXPECT_TRUE(g.active(kPopup + "보상확인"));
         }
-        cs->payconfobj->setActive(false);
+        cs->popups().payconfobj->setActive(false);
     }
     // While the box waits, the button says so and opens nothing.
     cs->playerdata.freeboxtime = 50;

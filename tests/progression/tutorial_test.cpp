@@ -10,6 +10,7 @@
 #include "engine/object.h"
 #include "engine/time.h"
 #include "support/shipped_game.h"
+#include "ui/settings.h"
 #include "ui/popups.h"
 
 namespace {
@@ -319,9 +320,9 @@ TEST_F(Tutorial, TheHintsStepAsideWhileTheSettingsWindowIsOpen) {
     const std::string settings = kRoot + "메뉴모음 / 메인설정창";
     ASSERT_TRUE(g.run("tap " + kRoot + "메뉴모음 / 메인메뉴 / 메인설정버튼\nwait 0.3\n")) << g.error;
     EXPECT_FALSE(g.active(kHints + "T1"));
-    const int sfx = cs->g_sfx;
+    const int sfx = cs->settings().g_sfx;
     ASSERT_TRUE(g.run("tap " + settings + " / MBT환경음소리체크박스\nwait 0.3\n")) << g.error;
-    EXPECT_NE(cs->g_sfx, sfx) << "the tap reached the setting";
+    EXPECT_NE(cs->settings().g_sfx, sfx) << "the tap reached the setting";
     EXPECT_EQ(cs->playerdata.tutorial, 0);
     EXPECT_TRUE(g.find(kHints + "T1 / BT1-1")->activeSelf()) << "the hint did not move on";
     ASSERT_TRUE(g.run("tap " + settings + " / Close\nwait 0.3\n")) << g.error;
