@@ -9,7 +9,9 @@
 #include "core/core_system.h"
 #include "engine/object.h"
 #include "engine/time.h"
+#include "engine/ui.h"
 #include "support/shipped_game.h"
+#include "ui/button_handler.h"
 #include "ui/settings.h"
 #include "ui/popups.h"
 
@@ -328,6 +330,46 @@ TEST_F(Tutorial, TheHintsStepAsideWhileTheSettingsWindowIsOpen) {
     ASSERT_TRUE(g.run("tap " + settings + " / Close\nwait 0.3\n")) << g.error;
     EXPECT_FALSE(g.active(settings));
     EXPECT_TRUE(g.active(kHints + "T1 / BT1-1"));
+}
+
+// The hints of the stage screen lie clear of its buttons, the tank list's included: a tap on a
+// button of the screen reaches the button, never a hint.
+TEST_F(Tutorial, TheStageScreenHintsCoverNoButtonOfTheScreen) {
+    ASSERT_TRUE(g.run("tap " + kHints + "T1 / BT1-1\nwait 0.3\ntap " + kHints + "T1 / BT1\nwait 0.3\n")) << g.error;
+    const std::string screen = kRoot + "메뉴모음 / 게임시작";
+    auto overlap = [](const eng::Rect& a, const eng::Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    auto check = [&](const std::vector<std::string>& hints) {
+        g.frames(2);
+        std::vector<eng::Object*> buttons;
+        std::vector<eng::Object*> stack{g.find(screen)};
+        while (!stack.empty()) {
+            eng::Object* o = stack.back();
+            stack.pop_back();
+            if (!o->activeInHierarchy()) continue;
+            if (o->get<game::ButtonHandler>()) buttons.push_back(o);
+            for (size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->child(i));
+        }
+        ASSERT_FALSE(buttons.empty());
+        for (const std::string& h : hints) {
+            eng::Object* hint = g.find(kHints + h);
+            ASSERT_TRUE(hint && hint->activeInHierarchy()) << h;
+            const eng::Rect r = hint->get<eng::RectTransform>()->screenRect();
+            for (eng::Object* b : buttons) {
+                // The list lies over the screen: only what is on top can be tapped.
+                if (g.active(screen + " / 탱크선택") && b->path().find("탱크선택") == std::string::npos) continue;
+                EXPECT_FALSE(overlap(r, b->get<eng::RectTransform>()->screenRect())) << h << " covers " << b->path();
+            }
+        }
+    };
+    check({"T2 / BT2-1"});
+    ASSERT_TRUE(g.run("tap " + kHints + "T2 / BT2-1\nwait 0.3\n")) << g.error;
+    check({"T2 / BT2"});
+    ASSERT_TRUE(g.run("tap " + kHints + "T2 / BT2\nwait 0.3\n")) << g.error;
+    check({"T3 / BT3"});
+    ASSERT_TRUE(g.run("tap " + kHints + "T3 / BT3\nwait 0.3\n")) << g.error;
+    check({"T4 / BT4-1"});
 }
 
 }  // namespace
