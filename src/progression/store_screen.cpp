@@ -64,7 +64,8 @@ void CoreSystem::OpenPopup(const std::string& name) {
 void CoreSystem::PayConfirm(const std::string&, const std::string& price, const std::string& reward,
                             const std::string& icon, int pay, int rettype) {
     paytext = price;
-    payrettext = reward;
+    // The reward reads in the player's language (amounts stay as they are).
+    payrettext = LanguageNRenew(reward);
     payicon = icon;
     paytype = pay;
     payrettype = rettype;
