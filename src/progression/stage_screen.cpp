@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/core_system.h"
+#include "progression/deployment.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/ui.h"
@@ -89,7 +90,7 @@ void CoreSystem::GameStartMenu(int k) {
     }
     // Locked: the button does nothing, without a word.
     if (k > 0 && !mapdata[static_cast<size_t>(k - 1)].clear) return;
-    playerdata.batchtank[0] = 1;
+    PutDefaultTankFirst(playerdata.batchtank);
     g_gamelevel = k;
 
     if (eng::Object* screen = FindOrWarn(Allobj, kStageScreen)) {

@@ -372,4 +372,16 @@ TEST_F(Tutorial, TheStageScreenHintsCoverNoButtonOfTheScreen) {
     check({"T4 / BT4-1"});
 }
 
+// Slot 1 falls back to tank 1 when the stage screen opens and when the battle slots are reset;
+// tank 1 placed in another slot moves back rather than standing twice.
+TEST_F(Tutorial, TankOneReturnsToSlotOneWithoutStandingTwice) {
+    using Slots = decltype(cs->playerdata.batchtank);
+    cs->playerdata.batchtank = {2, 0, 1, 0, 0};
+    cs->GameStartMenu(0);
+    EXPECT_EQ(cs->playerdata.batchtank, (Slots{1, 0, 0, 0, 0}));
+    cs->playerdata.batchtank = {2, 0, 1, 3, 0};
+    cs->PlayerReset();
+    EXPECT_EQ(cs->playerdata.batchtank, (Slots{1, 0, 0, 3, 0}));
+}
+
 }  // namespace
