@@ -354,15 +354,16 @@ TEST_F(GameCli, ShippedProgressionWalksPassFromASeasonedSave) {
     }
 }
 
-// A new player by taps alone, from a fresh user folder: the tutorial (its battle left early)
-// ends in the first save, then the daily box, a purchase, a third tank fielded, a battle.
-TEST_F(GameCli, ShippedNewPlayerWalkFinishesTheTutorialAndBuys) {
+// A new player by taps alone, from a fresh user folder: the tutorial and the first stage won,
+// the tutorial's end (the first save), the daily box, a purchase, a third tank, stage 2.
+TEST_F(GameCli, ShippedNewPlayerWalkWinsStageOneBuysAndStartsStageTwo) {
     if (!fs::exists(std::string(KM_DATA_DIR) + "/scenes/QZ.xml")) GTEST_SKIP() << "no main scene";
     const std::string korean = "cd " + shellQuote(dir.string()) + " && LANG=ko_KR.UTF-8 LANGUAGE=";
     const GameRun r = runGame("--headless --seed 7 " + userArg() + " --script " + shellQuote(shippedScript("newplayer.txt")), korean);
     ASSERT_EQ(r.status, 0) << r.output;
     const std::string save = ReadFile(fs::path(userDir) / "Resources" / "SaveData.json");
     EXPECT_EQ(SavedValue(save, "playerdata.tutorial"), "9999");
-    EXPECT_EQ(SavedValue(save, "playerdata.cash"), "100");
+    EXPECT_EQ(SavedValue(save, "playerdata.cash"), "135");
+    EXPECT_EQ(SavedValue(save, "mapdata[0].clear"), "True");
     EXPECT_EQ(SavedValue(save, "playerdata.plon[4].tgrade"), "1");
 }
