@@ -255,6 +255,34 @@ std::string languageWalk(game::LanguageState& packs, const std::string& shots) {
     for (const auto& [path, row] : battleTexts) s << "expect-text \"" << path << "\" " << T(row) << "\n";
     s << "screenshot " << shots << "/" << code << "-5-battle.png\n";
     return s.str();
+}
+
+}  // namespace
+
+// Each device language, on a fresh user folder, reads the title, the main menu, the store, the
+// stage screen and the battle in its own language. The screenshots stay in the build folder
+// (the path is printed) to be looked at.
+TEST_F(GameCli, EveryDeviceLanguageShowsItsTextsFromTitleToBattle) {
+    if (!fs::exists(std::string(KM_DATA_DIR) + "/scenes/QZ.xml")) GTEST_SKIP() << "no main scene";
+    const fs::path shots = fs::path(KM_GAME_BINARY).parent_path() / "language_shots";
+    fs::remove_all(shots);
+    fs::create_directories(shots);
+    std::printf("language screenshots: %s\n", shots.string().c_str());
+    game::LanguageState packs;
+    std::string error;
+    ASSERT_TRUE(packs.GetLangXml(&error)) << error;
+    for (const DeviceLanguage& d : kDeviceLanguages) {
+        SCOPED_TRACE(d.code);
+        packs.g_languageseting = d.code;
+        const fs::path script = writeScript(std::string("walk-") + d.code + ".txt", languageWalk(packs, shots.string()));
+        fs::remove_all(userDir);
+        const std::string device = "cd " + shellQuote(dir.string()) + " && LANG=" + d.locale + ".UTF-8 LANGUAGE= LC_ALL= ";
+        const GameRun r = runGame("--headless --seed 7 " + userArg() + " --script " + shellQuote(script.string()), device);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_TRUE(fs::is_regular_file(shots / (std::string(d.code) + "-5-battle.png"))) << r.output;
+    }
+}
+
 namespace {
 
 // A saved game as the load reads it: ten groups of keyed texts. Keys left out take their
@@ -302,27 +330,6 @@ std::string SavedValue(const std::string& save, const std::string& key) {
 
 }  // namespace
 
-// Each device language, on a fresh user folder, reads the title, the main menu, the store, the
-// stage screen and the battle in its own language. The screenshots stay in the build folder
-// (the path is printed) to be looked at.
-TEST_F(GameCli, EveryDeviceLanguageShowsItsTextsFromTitleToBattle) {
-    if (!fs::exists(std::string(KM_DATA_DIR) + "/scenes/QZ.xml")) GTEST_SKIP() << "no main scene";
-    const fs::path shots = fs::path(KM_GAME_BINARY).parent_path() / "language_shots";
-    fs::remove_all(shots);
-    fs::create_directories(shots);
-    std::printf("language screenshots: %s\n", shots.string().c_str());
-    game::LanguageState packs;
-    std::string error;
-    ASSERT_TRUE(packs.GetLangXml(&error)) << error;
-    for (const DeviceLanguage& d : kDeviceLanguages) {
-        SCOPED_TRACE(d.code);
-        packs.g_languageseting = d.code;
-        const fs::path script = writeScript(std::string("walk-") + d.code + ".txt", languageWalk(packs, shots.string()));
-        fs::remove_all(userDir);
-        const std::string device = "cd " + shellQuote(dir.string()) + " && LANG=" + d.locale + ".UTF-8 LANGUAGE= LC_ALL= ";
-        const GameRun r = runGame("--headless --seed 7 " + userArg() + " --script " + shellQuote(script.string()), device);
-        EXPECT_EQ(r.status, 0) << r.output;
-        EXPECT_TRUE(fs::is_regular_file(shots / (std::string(d.code) + "-5-battle.png"))) << r.output;
 // The between-battle screens walked by taps from a seasoned saved game, on a Korean device:
 // each walk checks its screen as it goes; the saved game afterwards holds what was bought.
 TEST_F(GameCli, ShippedProgressionWalksPassFromASeasonedSave) {
