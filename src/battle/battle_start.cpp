@@ -111,6 +111,9 @@ bool CoreSystem::GameStart() {
         }
         if (picture) picture->setSprite(ingameticon[i][1]);
     }
+    // The last battle's levels would open item slots (and their bonuses) before this one starts.
+    ingamelevel.fill(0);
+    ingamelevel[1] = 1;
     for (int k = 0; k < kBattleTanks; ++k) EqImgReflash(playerdata.batchtank[static_cast<size_t>(k)]);
 
     ClearDebuffs();
@@ -120,8 +123,6 @@ bool CoreSystem::GameStart() {
     playerdata.skilltime1 = playerdata.skilltime2 = 0;
     for (eng::Image* cool : playerskillcool)
         if (cool) cool->fillAmount = 0;
-    ingamelevel.fill(0);
-    ingamelevel[1] = 1;
     ingamerestime.fill(0);
     playerdata.CheckAssiset(ingamelevel, *this, *this);
     targetting = nullptr;

@@ -17,6 +17,7 @@
 #include "platform/device.h"
 #include "ui/button_handler.h"
 #include "ui/dataloading.h"
+#include "progression/item_screens.h"
 #include "ui/info_panels.h"
 #include "ui/popups.h"
 #include "ui/settings.h"
@@ -274,6 +275,7 @@ bool CoreSystem::initdata() {
     }
     // Missing cells are a scene fault, not a data fault: the entries exist and the game goes on.
     if (!InitInventory(Allobj, &error)) eng::logError("CoreSystem: %s", error.c_str());
+    items().BindCells(inventory);
     InvenRenew();
     return true;
 }
@@ -349,6 +351,9 @@ void CoreSystem::AfterLoad() {
     skillcheck = true;
     InitObject();
     g_autoang = 0;
+    // The slots' item stats are not saved, and the capacity is known only now.
+    RebuildFittedSlots(playerdata, inventory, *this);
+    InvenRenew();
     for (int k = 0; k < kBattleTanks; ++k) EqImgReflash(playerdata.batchtank[static_cast<size_t>(k)]);
     PlayerReset();
     InfoWindowRe();

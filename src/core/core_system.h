@@ -55,6 +55,8 @@ struct PathFinding;
 struct Settings;
 struct Popups;
 struct InfoPanels;
+class ItemScreen;
+struct ItemRecords;
 struct Sound;
 
 class CoreSystem : public eng::Component<CoreSystem>,
@@ -89,6 +91,7 @@ public:
     Settings& settings() const { return *settings_; }  // music, effects, quality (ui/settings.h)
     Popups& popups() const { return *popups_; }        // the popup window (ui/popups.h)
     InfoPanels& info() const { return *info_; }        // shared displays, debug log (ui/info_panels.h)
+    ItemScreen& items() const { return *items_; }      // the grid, the mix inputs (progression/item_screens.h)
 
     // --- scene references (OnBegin) ---------------------------------------------------------
     eng::Object* Allobj = nullptr;         // root "전체오브젝트"
@@ -193,9 +196,28 @@ public:
 
     void DataSave();
 
-    // --- stars, derived stats and the stage screen (progression/) -----------------------------
-    void InvenRenew() {}                            // inventory grid sized to the capacity: empty, no inventory screen yet
-    void EqImgReflash(int kind);                    // derived stats of a tank (progression/derived_stats.cpp)
+    // --- items and equipment (progression/equipment.cpp) -------------------------------------
+    // The records the item rules work on, with the capacity bought so far.
+    ItemRecords Items();
+    int InvenCapacity() const { return InventoryCapacity(g_invenadd); }
+    // Item n into the first free usable cell (lost when none is free), then the re-sort; 0 or
+    // the entry it went to.
+    using InventoryState::AddItem;
+    int AddItem(int n, int type);
+    void InvenRenew();                          // the grid shows exactly the capacity's cells
+    void InventoryResize(eng::Object* placeholder);
+    void InvenSort(int mode);                   // re-sort, redraw, the selected tank's slots
+    void ItemSlotPick(int i);                   // a cell tapped (emptyslot clears the selection)
+    void ItemWindowRenew();
+    void DelItem();                             // sells the selection (the sale popup's button)
+    void ReturnMixGrade();
+    void ChangeMixImg();
+    void MixItem();                             // the mix popup's confirm
+    void SelectEqSlot(int kind, int n);         // a slot button on the tank-management screen
+    void SelectItemEq();                        // the fit button: fit or take out
+    void SelectItemManager(int tab);            // the equipment screen's tabs
+    void EqImgReflash(int kind);                // a tank's slot pictures and derived stats
+    // --- stars and the stage screen (progression/) ---------------------------------------------
     void MapClearCheck();                           // the stage buttons (progression/stage_screen.cpp)
     int CheckAllStar() const;                       // the star total over every stage
     // The best of a stage's three difficulty results; 0 outside the stage table.
@@ -430,8 +452,7 @@ public:
     void RenewTankItemInfo();  // the locked overlays of the open panel
     // Which equipment slots of slot 1..5's tank work at its in-battle level.
     void IngameEqslotCheck(int getselplonnum);
-    // Empty: the equipment switches by grade have no code yet.
-    void EqSlotCheck(int kind) {}
+    void EqSlotCheck(int kind) { playerdata.EqSlotCheck(kind); }
 
     // Hands the parts the scene references and holders they use; the controller calls it as it
     // finds or makes them (and a test that sets them by hand).
@@ -442,6 +463,7 @@ private:
     Part<Settings> settings_;
     Part<Popups> popups_;
     Part<InfoPanels> info_;
+    Part<ItemScreen> items_;
 
     // The slot entry of a tank coming onto the field: level up, placed, full HP, debuffs clear.
     void EnterSlot(int n);

@@ -100,6 +100,7 @@ void InventoryState::InputInvToItem(int i, int n, const ItemTables& items) {
     if (!e) return;
     e->itemnum = n;
     e->iseq = 0;
+    e->eqlink = 0;  // a new item is fitted nowhere, whatever the entry held before
     e->itemlevel = 0;
     e->sortingnum = 0;
     e->Setimg(items.ItemAt(n).itemimg);

@@ -67,8 +67,8 @@ struct InventoryState {
     // (n mod 1000 below 100), or every usable cell is full and the item is lost. The re-sort
     // for the current filter belongs to the inventory screen, which sorts whenever it shows.
     int AddItem(int n, int capacity, const ItemTables& items);
-    // Entry i becomes a fresh item n (level 0, not counted as fitting) with its icon, and its
-    // cell's picture switches on. Its fitting link is left as it is: an empty entry has none.
+    // Entry i becomes a fresh item n (level 0, not counted as fitting, fitted nowhere) with
+    // its icon, and its cell's picture switches on.
     void InputInvToItem(int i, int n, const ItemTables& items);
     // Empty entries among the usable cells 1..capacity.
     int GetImptyInvCount(int capacity) const;

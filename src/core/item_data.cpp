@@ -173,6 +173,16 @@ int ItemTables::AllItemRandom(int type) const {
     return 200 + eng::Random::range(0, maxitem3);
 }
 
+int ItemSalePrice(int itemnum, int itemlevel) {
+    int c = 0;
+    if (itemnum <= 0) c = 0;
+    else if (itemnum <= 999) c = 1;
+    else if (itemnum <= 1999) c = 5;
+    else if (itemnum <= 2999) c = 10;
+    else if (itemnum <= 3999) c = 50;
+    return c + (c * itemlevel) / 10;
+}
+
 const ItemData& ItemTables::ItemAt(int itemnumber) const {
     static const ItemData kNone{};
     if (itemnumber < 0 || static_cast<size_t>(itemnumber) >= itemdata.size()) return kNone;

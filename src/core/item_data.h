@@ -36,6 +36,11 @@ struct ItemData {
                       const std::string& iteminfo, const std::string& itemnt);
 };
 
+// Sale price in cores of item number n at item level v: c + c·v/10 in integers, c by grade
+// (1, 5, 10, 50 for C, B, A, S); 0 for no item (n ≤ 0) and for numbers past the S grade.
+// The sale popup shows it and the sale pays it.
+int ItemSalePrice(int itemnum, int itemlevel);
+
 // The icon of an item: "Imagekr/아이템/" + category folder + "아이콘/" + name.
 std::string ItemIconPath(int type, const std::string& itemname);
 

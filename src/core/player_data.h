@@ -58,10 +58,10 @@ struct PlayerData {
     std::array<eng::Object*, Cons::maxunit> batchtanktop{};
     int selecteqplon = 0;
     int selecteqtype = 0;
-    int selectgrade = 0;
+    int selectgrade = -1;       // grade every further mix input must have; −1 any
     int selecteqnum = 0;
     int selectitem = 0;
-    int selectinv = 0;
+    int selectinv = emptyslot;  // no cell selected
     std::array<int, Cons::maxunit> inbuf{};
     std::vector<BuffData> bufdata = std::vector<BuffData>(kBuffAreas);
     std::array<eng::Object*, Cons::maxunit> tankbufobj{};
@@ -94,6 +94,9 @@ struct PlayerData {
                       const ItemTables& items);
     // The same for every real tank of the roster, without items and without topping up HP.
     void CheckAllTankAssiset();
+    // Tank k's grade from its permanent level (never lowered), which slots its grade opens,
+    // and the four gear slots copied for the in-battle panel (progression/item_ops.cpp).
+    void EqSlotCheck(int k);
 };
 
 // The controller's records of this part: CoreSystem inherits them so the fields keep their

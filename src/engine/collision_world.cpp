@@ -4,7 +4,6 @@
 #include <cassert>
 #include <cmath>
 #include <functional>
-#include <iterator>
 
 #include "engine/log.h"
 #include "engine/object.h"
@@ -161,6 +160,7 @@ int CollisionWorld::treeFor(int group, bool pairs) {
 void CollisionWorld::dropProxy(Entry& e) {
     if (e.proxy < 0) return;
     ++proxyEpoch_;
+    e.changed = true;
     Tree& t = *trees_[static_cast<size_t>(e.tree)];
     t.tree.DestroyProxy(e.proxy);
     if (t.pairs && e.group != 0 && --members_[e.group] == 0) members_.erase(e.group);
@@ -179,6 +179,7 @@ void CollisionWorld::sync(Entry& e, int slot) {
         e.mask = mask;
         e.group = c.contactGroup;
         e.requery = true;
+        e.changed = true;
     }
     const Affine m = collision::worldMatrixOf(c.object());
     const bool same = e.placed && c.shape == e.placedKind && c.offset == e.placedOffset && c.size == e.placedSize &&
@@ -187,6 +188,7 @@ void CollisionWorld::sync(Entry& e, int slot) {
     // Standing still (walls, towers, every hidden-then-unmoved pool entry since it joined):
     // its shape, box and proxy stand too, unless its filter took the proxy away.
     if (same && (e.proxy >= 0 || e.shape.empty())) return;
+    e.changed = true;
     e.placed = true;
     e.placedBy = m;
     e.placedKind = c.shape;
@@ -226,6 +228,12 @@ void CollisionWorld::syncAll() {
     hasExtent_ = false;
     for (size_t i = 0; i < slots_.size(); ++i) {
         Entry& e = slots_[i];
+        // The objects and colliders lie all over the heap: their reads are the cost of a slot
+        // that stood still, so a few slots ahead are asked for early.
+        if (i + 4 < slots_.size()) {
+            __builtin_prefetch(slots_[i + 4].collider);
+            __builtin_prefetch(slots_[i + 4].host);
+        }
         if (!e.collider) continue;
         sync(e, static_cast<int>(i));
         if (e.proxy < 0) continue;
@@ -306,25 +314,38 @@ void CollisionWorld::updatePairs(std::vector<uint64_t>& touching) {
 
     // One pass over the old candidates and the new (both sorted): the old ones still holding
     // and the new ones stay candidates, and those whose shapes meet are touching.
+    // An old candidate whose two entries are unchanged since the last update (a crowd standing
+    // still, walls) keeps its filters, fat boxes and shapes, so its last answer.
     scratch_.clear();
+    scratchTouching_.clear();
     touching.clear();
-    auto consider = [&](uint64_t k, bool fresh) {
+    auto consider = [&](uint64_t k, bool fresh, size_t old) {
         const Entry& a = slots_[static_cast<size_t>(first(k))];
         const Entry& b = slots_[static_cast<size_t>(second(k))];
-        if (!fresh && !(mayPair(a, b) && b2TestOverlap(a.fat, b.fat))) return;
+        bool meet;
+        if (!fresh && !a.changed && !b.changed && !retestAll_) {
+            meet = candTouching_[old] != 0;
+        } else {
+            if (!fresh && !(mayPair(a, b) && b2TestOverlap(a.fat, b.fat))) return;
+            meet = collision::overlap(a.shape, a.box, b.shape, b.box);
+        }
         scratch_.push_back(k);
-        if (collision::overlap(a.shape, a.box, b.shape, b.box)) touching.push_back(k);
+        scratchTouching_.push_back(meet);
+        if (meet) touching.push_back(k);
     };
     size_t i = 0, j = 0;
     while (i < candidates_.size() || j < fresh_.size()) {
         if (j == fresh_.size() || (i < candidates_.size() && candidates_[i] < fresh_[j])) {
-            consider(candidates_[i++], false);
+            consider(candidates_[i], false, i);
+            ++i;
         } else {
             if (i < candidates_.size() && candidates_[i] == fresh_[j]) ++i;
-            consider(fresh_[j++], true);
+            consider(fresh_[j++], true, 0);
         }
     }
     candidates_.swap(scratch_);
+    candTouching_.swap(scratchTouching_);
+    for (Entry& e : slots_) e.changed = false;
 }
 
 void CollisionWorld::step(Scene&) {
@@ -338,13 +359,18 @@ void CollisionWorld::step(Scene&) {
         // Siblings share a parent; its linear part does not change while its children move.
         const Object* lastParent = nullptr;
         Affine toParent;
+        // While no object anywhere changed liveness, only the slots joined since need the look.
+        const bool allAgain = Scene::liveEpoch() != liveSeenAt_;
         for (size_t i = 0; i < slots_.size(); ++i) {
             Entry& e = slots_[i];
             if (!e.collider) continue;
             // Destroyed since the last step (removal comes later in the frame): out of play now.
-            if (!objectLive(*e.host) || !e.collider->enabled()) {
-                remove(static_cast<int>(i), false);
-                continue;
+            if (allAgain || !e.liveSeen) {
+                if (!objectLive(*e.host) || !e.collider->enabled()) {
+                    remove(static_cast<int>(i), false);
+                    continue;
+                }
+                e.liveSeen = true;
             }
             const Vec2 v = e.collider->velocity;
             if (v.x == 0 && v.y == 0) continue;
@@ -360,6 +386,7 @@ void CollisionWorld::step(Scene&) {
             }
             o.setLocalPosition(o.localPosition() + Vec3{d.x, d.y, 0});
         }
+        liveSeenAt_ = Scene::liveEpoch();
     }
     syncAll();
     if (dt > 0) {
@@ -370,14 +397,26 @@ void CollisionWorld::step(Scene&) {
             slots_[static_cast<size_t>(first(k))].touches += by;
             slots_[static_cast<size_t>(second(k))].touches += by;
         };
+        // One walk over the old pairs and the new (both sorted): exits queue now, the enters
+        // and then the stays after them, each in pair order.
         scratch_.clear();
-        std::set_difference(touching_.begin(), touching_.end(), next_.begin(), next_.end(), std::back_inserter(scratch_));
-        for (uint64_t k : scratch_) {
-            count(k, -1);
-            queue_.push_back({Kind::Exit, true, collider(k, true), collider(k, false)});
+        fresh_.clear();
+        queue_.reserve(queue_.size() + next_.size() + touching_.size());
+        {
+            size_t i = 0, j = 0;
+            while (i < touching_.size() || j < next_.size()) {
+                if (j == next_.size() || (i < touching_.size() && touching_[i] < next_[j])) {
+                    const uint64_t k = touching_[i++];
+                    count(k, -1);
+                    queue_.push_back({Kind::Exit, true, collider(k, true), collider(k, false)});
+                } else if (i == touching_.size() || next_[j] < touching_[i]) {
+                    scratch_.push_back(next_[j++]);
+                } else {
+                    fresh_.push_back(next_[j++]);
+                    ++i;
+                }
+            }
         }
-        scratch_.clear();
-        std::set_difference(next_.begin(), next_.end(), touching_.begin(), touching_.end(), std::back_inserter(scratch_));
         enters_.clear();
         for (uint64_t k : scratch_) {
             Collider* a = collider(k, true);
@@ -387,9 +426,7 @@ void CollisionWorld::step(Scene&) {
             queue_.push_back({Kind::Enter, true, a, b});
         }
         std::sort(enters_.begin(), enters_.end());
-        scratch_.clear();
-        std::set_intersection(next_.begin(), next_.end(), touching_.begin(), touching_.end(), std::back_inserter(scratch_));
-        for (uint64_t k : scratch_) queue_.push_back({Kind::Stay, true, collider(k, true), collider(k, false)});
+        for (uint64_t k : fresh_) queue_.push_back({Kind::Stay, true, collider(k, true), collider(k, false)});
         touching_.swap(next_);
         for (int slot : late_) slots_[static_cast<size_t>(slot)].late = false;
         late_.clear();
@@ -438,6 +475,8 @@ void CollisionWorld::dispatch() {
         // Enters and stays of pairs that ended since they were queued are void (none did while
         // no pair was removed since the step queued them).
         if (ev.kind != Kind::Exit && removals_ != removalsAtDiff_ && !touchingNow(*ev.a, *ev.b)) continue;
+        // The bulk of the queue: stays between objects that never listen for them.
+        if (ev.kind == Kind::Stay && !((ev.a->object().hooks() | ev.b->object().hooks()) & kHookContactStay)) continue;
         pendingFrom_ = i + 1;
         deliver(i, true);
         deliver(i, false);

@@ -59,6 +59,8 @@ public:
     // Counts for tests and benchmarks.
     size_t liveCount() const { return slots_.size() - free_.size(); }
     size_t touchingCount() const { return touching_.size(); }
+    // Tests: every candidate pair tested again at every step, as if nothing were kept.
+    void setRetestAll(bool on) { retestAll_ = on; }
 
 private:
     enum class Kind : uint8_t { Enter, Stay, Exit };
@@ -79,6 +81,10 @@ private:
         bool requery = true;           // its fat box or its filter changed: look for new candidates
         int touches = 0;               // pairs with it in touching_
         bool late = false;             // joined since the step queued its events
+        // Its shape, box, proxy or filter may differ from what the last pair update saw: its
+        // pairs are tested again. A pair of two unchanged entries keeps its last answer.
+        bool changed = true;
+        bool liveSeen = false;  // found live by a step since it joined
         // What the shape was placed from: a collider whose world matrix and fields are as
         // they were keeps its shape, its box and its proxy.
         bool placed = false;
@@ -136,6 +142,8 @@ private:
     std::vector<std::unique_ptr<Tree>> trees_;
     std::unordered_map<int, int> members_;  // proxies in the trees, by contact group
     std::vector<uint64_t> candidates_;  // pairs whose fat boxes meet, filters passed; sorted
+    std::vector<uint8_t> candTouching_;  // per candidate: its shapes met at the last update
+    std::vector<uint8_t> scratchTouching_;
     std::vector<uint64_t> touching_;    // pairs touching at the last step; sorted
     std::vector<uint64_t> scratch_, fresh_, next_;
     std::vector<Event> queue_;
@@ -153,12 +161,14 @@ private:
     uint64_t removals_ = 0;        // pairs ended outside the step's diff, counted
     uint64_t removalsAtDiff_ = 0;  // ...when the step queued its events
     uint64_t liveAtDiff_ = 0;      // Scene::liveEpoch when the step queued its events
+    uint64_t liveSeenAt_ = ~0ull;  // Scene::liveEpoch when a step last found every slot live
     bool stepping_ = false;
     bool dispatching_ = false;
     b2AABB extent_ = kNoBox;  // around every synced shape
     bool hasExtent_ = false;
     uint64_t syncedFrame_ = ~0ull;
     bool dirty_ = true;
+    bool retestAll_ = false;
     // fewOn's lists, one per mask asked for, each valid while no proxy came, went, moved in
     // its tree or changed layer, and no object anywhere changed liveness, since it was built.
     struct LayerList {

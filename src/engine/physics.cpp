@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "engine/collision_shape.h"
@@ -55,6 +58,9 @@ bool nearer(float f, int slot, float bestF, int bestSlot) {
     return bestSlot < 0 || f < bestF || (f == bestF && slot < bestSlot);
 }
 
+// The cast itself, on a synced world.
+CastHit castCircle(CollisionWorld& w, Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask);
+
 }  // namespace
 
 void Physics::install() {
@@ -91,9 +97,56 @@ CastHit Physics::raycast(Vec2 origin, Vec2 direction, float distance, LayerMask 
     return {w.colliderOf(best), toVec(o + (bestF * reach) * dir), bestF * reach};
 }
 
+namespace {
+
+// A path search asks the same cast again (a bound it could not settle, then the cast itself;
+// a waypoint's last look, then the next step's first): the last few answers are kept while
+// the world stands still.
+struct AskedCast {
+    uint64_t version = ~0ull;
+    LayerMask mask = 0;
+    uint32_t bits[6] = {};
+    CastHit hit;
+
+    AskedCast(const CollisionWorld& w, Vec2 origin, float radius, Vec2 direction, float distance, LayerMask m)
+        : version(w.version()), mask(m) {
+        const float in[6] = {origin.x, origin.y, radius, direction.x, direction.y, distance};
+        std::memcpy(bits, in, sizeof bits);
+    }
+    AskedCast() = default;
+    bool same(const AskedCast& o) const {
+        return version == o.version && mask == o.mask && std::memcmp(bits, o.bits, sizeof bits) == 0;
+    }
+};
+struct AskedCasts {
+    AskedCast last[4];
+    size_t next = 0;
+    const CastHit* find(const AskedCast& q) const {
+        for (const AskedCast& a : last)
+            if (a.same(q)) return &a.hit;
+        return nullptr;
+    }
+    void keep(const AskedCast& q) {
+        last[next] = q;
+        next = (next + 1) % std::size(last);
+    }
+};
+AskedCasts g_asked;
+
+}  // namespace
+
 CastHit Physics::circleCast(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask) {
     CollisionWorld& w = CollisionWorld::get();
     w.syncForQueries();
+    AskedCast q(w, origin, radius, direction, distance, mask);
+    if (const CastHit* h = g_asked.find(q)) return *h;
+    q.hit = castCircle(w, origin, radius, direction, distance, mask);
+    g_asked.keep(q);
+    return q.hit;
+}
+
+namespace {
+CastHit castCircle(CollisionWorld& w, Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask) {
     const b2Vec2 o = toB2(origin);
     radius = radius > 0 ? radius : 0;
     const collision::Shape start = collision::circle(o, radius);
@@ -118,11 +171,14 @@ CastHit Physics::circleCast(Vec2 origin, float radius, Vec2 direction, float dis
     const b2Vec2 point = collision::nearestPoint(w.shapeOf(best), o + bestF * move);
     return {w.colliderOf(best), toVec(point), bestF * reach};
 }
+}  // namespace
 
 bool Physics::circleCastHitsBefore(Vec2 origin, float radius, Vec2 direction, float distance, float before,
                                    LayerMask mask) {
     CollisionWorld& w = CollisionWorld::get();
     w.syncForQueries();
+    if (const CastHit* h = g_asked.find(AskedCast(w, origin, radius, direction, distance, mask)))
+        return *h && h->distance < before;
     const b2Vec2 o = toB2(origin);
     const float r = radius > 0 ? radius : 0;
     const collision::Shape start = collision::circle(o, r);

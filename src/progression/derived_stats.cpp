@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 
-#include "core/core_system.h"
 #include "core/inventory.h"
 #include "core/item_data.h"
 #include "core/player_data.h"
@@ -87,14 +86,6 @@ void PlayerData::CheckAllTankAssiset() {
         ResetAssists(t);
         DeriveRest(t, skilllevel, false);
     }
-}
-
-void CoreSystem::EqImgReflash(int kind) {
-    playerdata.CheckAssiset(ingamelevel, *this, *this);
-    if (kind < 0 || static_cast<size_t>(kind) >= playerdata.tank.size()) return;
-    PlonData& t = playerdata.tank[static_cast<size_t>(kind)];
-    t.plonlasthp = t.plonfullhp + static_cast<int>(std::trunc(t.assist0));
-    // The slot pictures and their attack intervals belong to the equipment screen.
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // stage screen, store, tank management, equipment and inventory, achievements, popups,
 // settings and languages, close buttons, tutorial, rows without effect. A screen's rows join
 // here, in that place, when its operations exist.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string>
@@ -14,9 +15,10 @@
 #include "engine/object.h"
 #include "engine/time.h"
 #include "platform/device.h"
+#include "progression/item_screens.h"
 #include "progression/store.h"
-#include "ui/menu_manager.h"
 #include "ui/info_panels.h"
+#include "ui/menu_manager.h"
 #include "ui/popups.h"
 #include "ui/settings.h"
 
@@ -207,6 +209,73 @@ void TapAchievement(MenuManager&, CoreSystem& cs, int k) {
     if (k <= cs.acvdata.acvnum) cs.acvdata.Tap(k);
 }
 
+// --- equipment and inventory -------------------------------------------------------------------
+
+constexpr const char* kMaxedOut = "강화최대치";
+
+PopupSources ItemPopupSources(CoreSystem& cs) {
+    PopupSources src;
+    src.playerdata = &cs.playerdata;
+    src.inventory = &cs.inventory;
+    src.items = &cs;
+    CoreSystem* self = &cs;
+    src.LanguageIRenew = [self](const std::string& s) { return self->LanguageIRenew(s); };
+    return src;
+}
+const InvenTory* SelectedItem(CoreSystem& cs) { return cs.Entry(cs.playerdata.selectinv); }
+
+void SetEquipmentTab(CoreSystem& cs, int tab, int partbt) {
+    cs.SelectItemManager(tab);
+    cs.info().partbt = partbt;
+    cs.TabRenew();
+}
+void OpenEquipment(MenuManager&, CoreSystem& cs, int) {
+    cs.MenuOpen("장비관리");
+    cs.InventoryResize(cs.Allobj ? cs.Allobj->find("메뉴모음 / 장비관리 / 아이템선택 / 인벤토리") : nullptr);
+    ShowUnderRoot(cs, "메뉴모음 / 인벤토리");
+    SetEquipmentTab(cs, 2, 2);
+}
+void TabMainWeapon(MenuManager&, CoreSystem& cs, int) { SetEquipmentTab(cs, 1, 1); }
+void TabSpecial(MenuManager&, CoreSystem& cs, int) { SetEquipmentTab(cs, 2, 2); }
+void TabSupport(MenuManager&, CoreSystem& cs, int) { SetEquipmentTab(cs, 3, 3); }
+void TabMix(MenuManager&, CoreSystem& cs, int) { SetEquipmentTab(cs, 1, 4); }
+void TabUpgrade(MenuManager&, CoreSystem& cs, int) { SetEquipmentTab(cs, 6, 5); }
+// The skill window's own refresh arrives with the player-skill screen.
+void TabSkills(MenuManager&, CoreSystem& cs, int) { SetEquipmentTab(cs, 4, 6); }
+// Cell "인벤토리" + k is entry k + 1.
+void PickCell(MenuManager&, CoreSystem& cs, int k) { cs.ItemSlotPick(k + 1); }
+void AskMix(MenuManager&, CoreSystem& cs, int) {
+    const InvenTory* e = SelectedItem(cs);
+    if (e && e->itemnum > 3999) {
+        Popups::PrintMent(cs.LanguageNRenew(kMaxedOut), cs.mentobj, cs);
+        return;
+    }
+    const auto& inputs = cs.items().mixstate.mix;
+    if (std::find(inputs.begin(), inputs.end(), emptyslot) == inputs.end())
+        cs.popups().PopupWindows("아이템강화확인", ItemPopupSources(cs));
+}
+void AskUpgrade(MenuManager&, CoreSystem& cs, int) {
+    const InvenTory* e = SelectedItem(cs);
+    if (!e || e->itemlevel < 9) cs.popups().PopupWindows("아이템강화확인", ItemPopupSources(cs));
+    else Popups::PrintMent(cs.LanguageNRenew(kMaxedOut), cs.mentobj, cs);
+}
+void ConfirmMix(MenuManager&, CoreSystem& cs, int) { cs.MixItem(); }
+void CloseMixResult(MenuManager&, CoreSystem& cs, int) {
+    if (cs.popups().payconfobj) cs.popups().payconfobj->setActive(false);
+}
+void AskSale(MenuManager&, CoreSystem& cs, int) {
+    if (cs.playerdata.selectitem != 0) cs.popups().PopupWindows("판매확인", ItemPopupSources(cs));
+}
+void ConfirmSale(MenuManager&, CoreSystem& cs, int) { cs.DelItem(); }
+void MainWeaponSlot(MenuManager&, CoreSystem& cs, int n) { cs.SelectEqSlot(1, n); }
+void SpecialSlot(MenuManager&, CoreSystem& cs, int n) { cs.SelectEqSlot(2, n); }
+void SupportSlot(MenuManager&, CoreSystem& cs, int n) { cs.SelectEqSlot(3, n); }
+void FitItem(MenuManager& menu, CoreSystem& cs, int) {
+    cs.SelectItemEq();
+    cs.DataSave();
+    menu.MenuClose();
+}
+
 // --- popups -------------------------------------------------------------------------------------
 
 void ClosePopup(MenuManager&, CoreSystem& cs, int) {
@@ -343,6 +412,25 @@ constexpr std::array kRows{
     // Achievements.
     Tap("MBT업적", OpenAchievements),
     NameRow{.name = "업적박스", .test = NameRow::Tapped, .first = 1, .last = 12, .when = AchievementBoxesMade, .run = TapAchievement},
+    // Equipment and inventory.
+    Tap("MBT장비관리", OpenEquipment),
+    NameRow{.name = "meq", .test = NameRow::Tapped, .first = 1, .last = 6, .run = MainWeaponSlot},
+    NameRow{.name = "seq", .test = NameRow::Tapped, .first = 1, .last = 6, .run = SpecialSlot},
+    NameRow{.name = "ieq", .test = NameRow::Tapped, .first = 1, .last = 6, .run = SupportSlot},
+    Tap("MBT장비장착", FitItem),
+    Tap("BT주무기", TabMainWeapon),
+    Tap("BT특수무기", TabSpecial),
+    Tap("BT보조장비", TabSupport),
+    Tap("BT장비조합", TabMix),
+    Tap("BT등급강화", TabUpgrade),
+    Tap("BT지원공격", TabSkills),
+    NameRow{.name = "인벤토리", .test = NameRow::Tapped, .first = 0, .last = 898, .run = PickCell},
+    Tap("MBT조합", AskMix),
+    Tap("BT강화하기", AskUpgrade),
+    Tap("BT강화하기확인", ConfirmMix),
+    Tap("BT강화결과확인", CloseMixResult),
+    Tap("BT아이템삭제", AskSale),
+    Tap("BT아이템삭제확인", ConfirmSale),
     // Popups.
     Tap("PBT팝업닫기", ClosePopup),
     // Settings and languages.

@@ -180,16 +180,6 @@ const char* CurrencyIconPath(int kind) {
     }
 }
 
-int ItemSalePrice(int itemnum, int itemlevel) {
-    int c = 0;
-    if (itemnum <= 0) c = 0;
-    else if (itemnum <= 999) c = 1;
-    else if (itemnum <= 1999) c = 5;
-    else if (itemnum <= 2999) c = 10;
-    else if (itemnum <= 3999) c = 50;
-    return c + (c * itemlevel) / 10;
-}
-
 int ItemUpgradePrice(int itemnum) {
     const int g = itemnum / 1000;
     return (g + 1) * (g + 1) * 50;

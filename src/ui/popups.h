@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/item_data.h"
 #include "engine/routine.h"
 
 namespace eng {
@@ -39,9 +40,7 @@ inline constexpr const char* kShopIconFolder = "Imagekr/UI/shop/";
 const char* CurrencyIconPath(int kind);
 
 // The popups' numbers, as pure functions.
-// Sale price of item number n at item level v: c + c·v/10 in integers, c by grade
-// (1, 5, 10, 50 for C, B, A, S); 0 for no item (n ≤ 0) and for numbers past the S grade.
-int ItemSalePrice(int itemnum, int itemlevel);
+// The sale price is ItemSalePrice (core/item_data.h): the popup shows what the sale pays.
 // Mixing or upgrading an item of grade g = n / 1000 costs (g + 1)² × 50.
 int ItemUpgradePrice(int itemnum);
 // A tank's figures at stored level L: damage bonus factor m(L), extra HP h(L), open slots s(L).

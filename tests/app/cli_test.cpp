@@ -374,3 +374,26 @@ TEST_F(GameCli, ShippedNewPlayerWalkWinsStageOneBuysAndStartsStageTwo) {
     EXPECT_EQ(SavedValue(save, "mapdata[0].clear"), "True");
     EXPECT_EQ(SavedValue(save, "playerdata.plon[4].tgrade"), "1");
 }
+
+// The items walk-through on a saved game holding seven items: the equipment screen, a sale, a
+// mix. The walk checks what the screens show; the saved game afterwards holds what they showed.
+TEST_F(GameCli, ShippedItemsScriptSellsAndMixesAndSavesTheResult) {
+    if (!fs::exists(std::string(KM_DATA_DIR) + "/scenes/QZ.xml")) GTEST_SKIP() << "no main scene";
+    fs::create_directories(fs::path(userDir) / "Resources");
+    fs::copy_file(shippedScript("items-save.json"), fs::path(userDir) / "Resources" / "SaveData.json");
+    const std::string korean = "cd " + shellQuote(dir.string()) + " && LANG=ko_KR.UTF-8 LANGUAGE=";
+    const GameRun r = runGame("--headless --seed 7 " + userArg() + " --script " + shellQuote(shippedScript("items.txt")), korean);
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (const char* shot : {"items-inventory.png", "items-mix.png", "items-after-mix.png"})
+        EXPECT_TRUE(fs::is_regular_file(dir / shot)) << shot;
+    std::ifstream in(fs::path(userDir) / "Resources" / "SaveData.json");
+    const std::string save((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(save.find("\"Savecode\":\"playerdata.cash\",\"Savevelu\":\"951\""), std::string::npos);
+    // Four items left, in the first four entries; the fifth is empty.
+    for (int i = 1; i <= 5; ++i) {
+        const std::string key = "\"Savecode\":\"inventory[" + std::to_string(i) + "].itemnum\",\"Savevelu\":\"";
+        const size_t at = save.find(key);
+        ASSERT_NE(at, std::string::npos) << key;
+        EXPECT_EQ(save.compare(at + key.size(), 2, "0\"") == 0, i == 5) << "entry " << i;
+    }
+}

@@ -328,14 +328,19 @@ TEST_F(TankPanel, EquipmentIconsShowTheOpenSlotsAndTheirItems) {
     eng::Object* empty = screen->createChild("21");
     empty->add<eng::Image>()->sprite = "frame1";
     MakePath(empty, "장착이미지")->add<eng::Image>()->sprite = "none";
+    // A grade-2 tank: slots 12 and 21 open (one holding an item), 22 and 23 not yet.
     game::PlonData& t = Tank(1);
-    for (auto [k, item, button] : {std::tuple{1, 4, fitted}, std::tuple{2, game::emptyslot, empty}}) {
-        t.infosloton[k].sloton = true;
-        t.infosloton[k].eqnum = item;
-        t.infosloton[k].eqslot = button;
+    t.level = 0;
+    t.tgrade = 2;
+    for (auto [s, enable, item, button] : {std::tuple{12, 1, 4, fitted}, std::tuple{21, 2, game::emptyslot, empty},
+                                           std::tuple{22, 3, game::emptyslot, empty},
+                                           std::tuple{23, 4, game::emptyslot, empty}}) {
+        game::EqSlotData& slot = t.eqdata[static_cast<size_t>(s)];
+        slot.enableslot = enable;
+        slot.disableslot = 0;
+        slot.eqnum = item;
+        slot.eqslot = button;
     }
-    t.infosloton[3].sloton = false;
-    t.infosloton[4].sloton = false;
     cs->ResetTankItemInfo();
     const std::string info = kLower + "1 / 탱크정보가림 / 탱크정보 / ";
     EXPECT_EQ(paneltest::SpriteOf(all, info + "장비1"), "frame2");

@@ -763,7 +763,9 @@ TEST_F(Collision, AStandingColliderIsFoundWhereItsParentItsScaleOrItsReturnToPla
         const Log stepped = frame();
         heard.insert(heard.end(), stepped.begin(), stepped.end());
         EXPECT_EQ(heard, s.heard);
-        if (box->object().activeSelf()) EXPECT_TRUE(at(s.inside));
+        if (box->object().activeSelf()) {
+            EXPECT_TRUE(at(s.inside));
+        }
         EXPECT_FALSE(at(s.outside));
     }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -19,6 +20,7 @@
 
 #include "engine/collider.h"
 #include "engine/collision_shape.h"
+#include "engine/collision_world.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/object.h"
@@ -692,6 +694,79 @@ TEST(FrameLists, ContactsFollowACrowdThatComesAndGoes) {
         scene.clear();
     }
     Time::reset(nullptr);
+}
+
+// Pairs of colliders that stood still keep their last answer between steps. A seeded crowd
+// where most stand still while others move (by velocity, by their parent, by a jump), change
+// size, mask or group, hide, turn their collider off, die or come: every contact it hears, in
+// order, is what the same crowd hears with every pair tested afresh at every step.
+TEST(FrameLists, KeptPairAnswersHearWhatAFreshTestOfEveryPairHears) {
+    auto run = [](bool retestAll) {
+        ManualClock clock;
+        Time::reset(&clock);
+        CollisionWorld::get().setRetestAll(retestAll);
+        Log log;
+        {
+            Scene scene("kept-pairs");
+            std::mt19937 rng(21);
+            auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+            auto coord = [&] { return std::uniform_real_distribution<float>(0, 6)(rng); };
+            std::vector<Object*> parents = {scene.createRoot("p0"), scene.createRoot("p1")};
+            std::vector<Object*> bodies;
+            int named = 0;
+            auto make = [&] {
+                Object* o = pick(3) == 0 ? parents[static_cast<size_t>(pick(2))]->createChild("b" + std::to_string(named++))
+                                         : scene.createRoot("b" + std::to_string(named++));
+                o->setPosition({coord(), coord(), 0});
+                auto* c = o->add<Collider>();
+                c->shape = pick(2) ? ColliderShape::Circle : ColliderShape::Box;
+                c->radius = 0.4f;
+                c->size = {0.8f, 0.6f};
+                o->add<Heard>()->log = &log;
+                bodies.push_back(o);
+            };
+            for (int i = 0; i < 40; ++i) make();
+            for (int frame = 0; frame < 600; ++frame) {
+                for (int k = pick(4); k > 0; --k) {
+                    Object* o = bodies[static_cast<size_t>(pick(static_cast<int>(bodies.size())))];
+                    if (o->pendingDestroy()) continue;
+                    Collider* c = o->get<Collider>();
+                    switch (pick(10)) {
+                        case 0: o->setPosition({coord(), coord(), 0}); break;
+                        case 1: c->velocity = pick(2) ? Vec2{} : Vec2{coord() - 3, coord() - 3}; break;
+                        case 2: c->radius = pick(2) ? 0.4f : 0.9f; c->size = {c->radius * 2, 0.6f}; break;
+                        case 3: c->mask = std::array{kAllLayers, LayerMask{0}, Physics::layerBit(0)}[pick(3)]; break;
+                        case 4: c->contactGroup = pick(3); break;
+                        case 5: o->setActive(!o->activeSelf()); break;
+                        case 6: c->setEnabled(!c->enabled()); break;
+                        case 7:
+                            if (bodies.size() > 20) o->destroy();
+                            break;
+                        case 8: make(); break;
+                        case 9: o->layer = pick(2) ? 0 : 8; break;
+                    }
+                }
+                if (pick(10) == 0) parents[static_cast<size_t>(pick(2))]->setPosition({coord() - 3, coord() - 3, 0});
+                log.push_back("frame " + std::to_string(frame));
+                clock.advance(1.0 / 60);
+                Time::beginFrame();
+                // The doomed leave the list before the frame frees them.
+                std::erase_if(bodies, [](Object* o) { return o->pendingDestroy(); });
+                eng::stepScene(scene, {.collide = &eng::Physics::step});
+            }
+            scene.clear();
+        }
+        CollisionWorld::get().setRetestAll(false);
+        Time::reset(nullptr);
+        return log;
+    };
+    const Log fresh = run(true);
+    const Log kept = run(false);
+    size_t stays = 0;
+    for (const std::string& line : fresh) stays += line.find(" stay ") != std::string::npos;
+    ASSERT_GT(stays, 2000u) << "the crowd should keep touching pairs across frames";
+    ASSERT_EQ(kept.size(), fresh.size());
+    for (size_t i = 0; i < fresh.size(); ++i) ASSERT_EQ(kept[i], fresh[i]) << "line " << i;
 }
 
 }  // namespace

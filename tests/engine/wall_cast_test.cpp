@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -72,6 +73,7 @@ protected:
         const eng::Collider* inside = nullptr;
         col::Shape insideShape;
         for (const eng::Collider* c : walls) {
+            if (!c->isLive()) continue;
             const col::Shape s = col::worldShape(*c);
             if (col::overlap(start, s)) {
                 inside = c;
@@ -90,6 +92,7 @@ protected:
         col::Shape bestShape;
         float bestF = 1;
         for (const eng::Collider* c : walls) {
+            if (!c->isLive()) continue;
             const col::Shape s = col::worldShape(*c);
             b2ShapeCastInput in;
             in.proxyA = s.proxy();
@@ -173,6 +176,73 @@ TEST_F(WallCast, ShortCutCastsAnswerAsBox2DsCastOnEveryWall) {
     }
     EXPECT_GT(hits, 2000) << "the casts meet walls often enough to test the hits";
     EXPECT_GT(grazing, 1000);
+}
+
+// The last casts' answers are kept while the world stands still: a few casts asked again and
+// again, twice in a row, while walls move, grow, hide, return, die or come between rounds,
+// answer as the reference computes them afresh each time.
+TEST_F(WallCast, CastsAskedAgainSeeEveryChangeOfTheWalls) {
+    for (int i = 0; i < 12; ++i) {
+        const Vec2 at{rng.in(-400, 400), rng.in(-300, 300)};
+        if (i % 3 == 2) add(eng::ColliderShape::Circle, at, {1, 1}, rng.in(10, 80), 0, kWallLayer);
+        else add(eng::ColliderShape::Box, at, {rng.in(20, 200), rng.in(20, 200)}, 0.5f, 0, kWallLayer);
+    }
+    struct Ask {
+        Vec2 origin, dir;
+        float distance;
+    };
+    std::vector<Ask> asks;  // fewer than the answers kept: each stays kept from round to round
+    for (int i = 0; i < 3; ++i) asks.push_back({{rng.in(-500, 500), rng.in(-400, 400)}, {rng.in(-1, 1), rng.in(-1, 1)}, rng.in(100, 1500)});
+    const eng::LayerMask mask = eng::Physics::layerBit(kWallLayer);
+    int hits = 0;
+    for (int round = 0; round < 400; ++round) {
+        eng::Collider* c = walls[static_cast<size_t>(round * 7) % walls.size()];
+        eng::Object& o = c->object();
+        switch (round % 5) {
+            case 0: o.setPosition({rng.in(-400, 400), rng.in(-300, 300), 0}); break;
+            case 1: c->size = {rng.in(20, 200), rng.in(20, 200)}; c->radius = rng.in(10, 80); break;
+            case 2: o.setActive(!o.activeSelf()); break;
+            case 3:
+                if (walls.size() > 8) {
+                    std::erase(walls, c);
+                    o.destroy();
+                    scene.runRemovals();
+                }
+                break;
+            case 4: add(round % 2 ? eng::ColliderShape::Circle : eng::ColliderShape::Box, {rng.in(-400, 400), rng.in(-300, 300)},
+                        {rng.in(20, 200), rng.in(20, 200)}, rng.in(10, 80), 0, kWallLayer);
+                break;
+        }
+        if (round % 3 == 0) {  // moves are seen from the next frame on
+            clock.advance(1.0 / 60);
+            eng::Time::beginFrame();
+        }
+        for (size_t i = 0; i < asks.size(); ++i) {
+            const Ask& a = asks[i];
+            const float radius = i % 2 ? 35.0f : 34.0f;
+            SCOPED_TRACE(::testing::Message() << "round " << round << " cast " << i);
+            // Only moves already seen are in the answer: the reference asks at a new frame.
+            const eng::CastHit want = round % 3 == 0 ? reference(a.origin, radius, a.dir, a.distance) : eng::CastHit{};
+            for (int twice = 0; twice < 2; ++twice) {
+                const eng::CastHit got = eng::Physics::circleCast(a.origin, radius, a.dir, a.distance, mask);
+                if (round % 3 != 0) continue;
+                ASSERT_EQ(got.distance, want.distance);
+                if (want && want.distance == 0) {
+                    // Started inside: one of the walls it starts in (the reference's pick may differ).
+                    ASSERT_TRUE(got.collider);
+                    ASSERT_TRUE(col::overlap(col::circle({a.origin.x, a.origin.y}, radius), col::worldShape(*got.collider)));
+                } else {
+                    ASSERT_EQ(got.collider, want.collider);
+                    ASSERT_EQ(got.point, want.point);
+                }
+                for (float before : {want.distance - 0.02f, want.distance + 0.02f, std::numeric_limits<float>::infinity()})
+                    ASSERT_EQ(eng::Physics::circleCastHitsBefore(a.origin, radius, a.dir, a.distance, before, mask),
+                              want && want.distance < before);
+            }
+            hits += want ? 1 : 0;
+        }
+    }
+    EXPECT_GT(hits, 100) << "the casts meet walls often enough to test the hits";
 }
 
 }  // namespace

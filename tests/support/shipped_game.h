@@ -96,6 +96,9 @@ public:
         return n;
     }
 
+    // The user folder the game reads its saved game from (write one there before boot()).
+    const std::string& userDir() const { return user_; }
+
     eng::Object* find(const std::string& path) const { return eng::Engine::scene()->find(path); }
     bool active(const std::string& path) const {
         eng::Object* o = find(path);

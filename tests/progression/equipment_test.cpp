@@ -1,0 +1,120 @@
+// The item screens on the shipped game, loaded from a saved game written by hand.
+#include <gtest/gtest.h>
+
+#include "engine/ui.h"
+#include "support/hand_save.h"
+#include "support/shipped_game.h"
+
+using gamesupport::FinishedPlayer;
+using gamesupport::ShippedGame;
+using gamesupport::WriteHandSave;
+
+namespace {
+
+int ShownCells(const game::CoreSystem& cs) {
+    int shown = 0, last = 0;
+    for (size_t i = 1; i < cs.inventory.size(); ++i)
+        if (cs.inventory[i].invenslot && cs.inventory[i].invenslot->activeSelf()) ++shown, last = static_cast<int>(i);
+    return shown == last ? shown : -1;  // -1: the shown cells are not the first ones
+}
+
+TEST(EquipmentShipped, TheGridFollowsTheCapacityAndFittedSlotsGetTheirItemsStats) {
+    ShippedGame game("equipment_load");
+    WriteHandSave(game.userDir(), {FinishedPlayer({{"g_invenadd", "2"}}),
+                                   {{"playerdata.plon[1].tgrade", "1"}, {"playerdata.plon[1].eqdata[12].eqnum", "1"}},
+                                   {{"inventory[1].itemnum", "101"}, {"inventory[1].eqlink", "112"},
+                                    {"inventory[1].itemlevel", "2"}}});
+    ASSERT_TRUE(game.boot()) << game.error;
+    game::CoreSystem& cs = *game.cs;
+    EXPECT_EQ(ShownCells(cs), 80) << "two expansions after the load";
+
+    const game::ItemData& row = cs.ItemAt(101);
+    const game::EqSlotData& slot = cs.playerdata.tank[1].eqdata[12];
+    EXPECT_FLOAT_EQ(slot.damage, row.damage + 2 * row.updamage);
+    EXPECT_FLOAT_EQ(slot.speed, row.speed + 2 * row.bspeed);
+
+    // An expansion bought: the next time the inventory shows, so do its cells.
+    cs.g_invenadd = 3;
+    ASSERT_TRUE(game.run("tap 전체오브젝트 / 메뉴모음 / 메인메뉴 / MBT장비관리\nframes 2")) << game.error;
+    EXPECT_EQ(ShownCells(cs), 100);
+    cs.g_invenadd = 8;
+    cs.InvenRenew();
+    EXPECT_EQ(ShownCells(cs), 200);
+}
+
+TEST(EquipmentShipped, RefreshingNeverTopsUpHpAndABattleStartsAtLevelOne) {
+    ShippedGame game("equipment_battle");
+    WriteHandSave(game.userDir(), {FinishedPlayer(),
+                                   {{"playerdata.plon[1].tgrade", "1"}, {"playerdata.plon[1].level", "4"},
+                                    {"playerdata.plon[1].eqdata[21].eqnum", "1"}},
+                                   {{"inventory[1].itemnum", "203"}, {"inventory[1].eqlink", "121"}}});
+    ASSERT_TRUE(game.boot()) << game.error;
+    game::CoreSystem& cs = *game.cs;
+    game::PlonData& t = cs.playerdata.tank[1];
+    cs.playerdata.skilllevel[0][0] = 2;
+    cs.EqImgReflash(1);
+    EXPECT_EQ(t.plonlasthp, t.plonfullhp + 1 + 2) << "level 4's HP step and the HP skill";
+    t.plonhp = static_cast<float>(t.plonlasthp);
+    for (int i = 0; i < 3; ++i) cs.EqImgReflash(1);
+    EXPECT_FLOAT_EQ(t.plonhp, static_cast<float>(t.plonlasthp));
+
+    // The last battle ended with every slot at level 5: its telescope (slot 21) must not count
+    // at the start of the next one, where the tank is at level 1.
+    cs.ingamelevel.fill(5);
+    cs.nextattack.fill(7);
+    ASSERT_TRUE(cs.GameStart());
+    EXPECT_EQ(cs.ingamelevel[1], 1);
+    EXPECT_FLOAT_EQ(t.assist3, 40);
+    EXPECT_FLOAT_EQ(cs.nextatheal[0], 40);
+    EXPECT_FLOAT_EQ(cs.nextattack[0], 0) << "the deployed tank's gun starts ready";
+    EXPECT_FLOAT_EQ(t.plonhp, static_cast<float>(t.plonlasthp));
+}
+
+}  // namespace
+
+namespace {
+
+// Fitting through the panel's buttons, then the battle: the barrel counts once slot 12 opens.
+TEST(EquipmentShipped, AFittedBarrelRaisesTheBattleDamageOnceItsSlotOpens) {
+    ShippedGame game("equipment_fit");
+    WriteHandSave(game.userDir(), {FinishedPlayer(), {{"playerdata.plon[1].tgrade", "1"}},
+                                   {{"inventory[1].itemnum", "100"}, {"inventory[2].itemnum", "1201"}}});
+    ASSERT_TRUE(game.boot()) << game.error;
+    game::CoreSystem& cs = *game.cs;
+    cs.playerdata.selecteqplon = 1;
+    cs.MenuOpen("탱크관리");
+    cs.SelectEqSlot(2, 1);  // what the slot button "seq1" of tank 1 does
+    game.frames(2);
+    ASSERT_TRUE(game.active("전체오브젝트 / 메뉴모음 / 탱크관리 / 장착창"));
+    ASSERT_TRUE(game.active("전체오브젝트 / 메뉴모음 / 인벤토리"));
+    eng::Object* fit = game.find("전체오브젝트 / 메뉴모음 / 탱크관리 / 장착창")->findDescendant("MBT장비장착");
+    ASSERT_NE(fit, nullptr);
+    // The grade-B barrel sorts first.
+    ASSERT_TRUE(game.run("tap 전체오브젝트 / 메뉴모음 / 인벤토리 / 내부창 / 슬라이드 / 인벤토리0\nwait 0.3\ntap " +
+                         fit->path() + "\nwait 0.3"))
+        << game.error;
+    const game::PlonData& t = cs.playerdata.tank[1];
+    const int at = t.eqdata[12].eqnum;
+    ASSERT_NE(cs.Entry(at), nullptr);
+    EXPECT_EQ(cs.Entry(at)->itemnum, 1201);
+    EXPECT_EQ(cs.Entry(at)->eqlink, 112);
+    EXPECT_EQ(t.eqdata[12].eqslot->findChild("장착이미지")->get<eng::Image>()->sprite, cs.ItemAt(1201).itemimg);
+
+    ASSERT_TRUE(cs.GameStart());
+    game.frames(2);
+    EXPECT_FLOAT_EQ(t.lastdamage, t.damage) << "slot 12 is locked at level 1";
+    const std::string panel = "전체오브젝트 / 게임컨트롤러 / 조작버튼 / 아래메뉴 / 업그레이드 / 업그레이드탱크1 / 탱크정보가림 / 탱크정보 / ";
+    EXPECT_EQ(game.find(panel + "장비1 / 아이콘")->get<eng::Image>()->sprite, cs.ItemAt(1201).itemimg);
+    EXPECT_FALSE(game.find(panel + "장비1 / 빈칸")->activeSelf());
+    cs.g_bolt = 10000;
+    cs.IngameTankUpgrade(1);
+    ASSERT_EQ(cs.ingamelevel[1], 2);
+    const float derived = t.damage * (1 + 0.15f);  // level 0, no skills, the barrel's 15 %
+    EXPECT_FLOAT_EQ(t.lastdamage, derived);
+    cs.IngameTankShow(1);
+    game.frames(2);
+    const float shot = derived + derived * t.updamage * 0.01f;  // one in-battle level above 1
+    EXPECT_EQ(cs.gt_tdmg->text, std::to_string(static_cast<int>(shot)));
+}
+
+}  // namespace
