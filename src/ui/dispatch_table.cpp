@@ -241,7 +241,10 @@ void TabSupport(MenuManager&, CoreSystem& cs, int) { SetEquipmentTab(cs, 3, 3); 
 void TabMix(MenuManager&, CoreSystem& cs, int) { SetEquipmentTab(cs, 1, 4); }
 void TabUpgrade(MenuManager&, CoreSystem& cs, int) { SetEquipmentTab(cs, 6, 5); }
 // The skill window's own refresh arrives with the player-skill screen.
-void TabSkills(MenuManager&, CoreSystem& cs, int) { SetEquipmentTab(cs, 4, 6); }
+void TabSkills(MenuManager&, CoreSystem& cs, int) {
+    SetEquipmentTab(cs, 4, 6);
+    cs.SkillWindowRe();
+}
 // Cell "인벤토리" + k is entry k + 1.
 void PickCell(MenuManager&, CoreSystem& cs, int k) { cs.ItemSlotPick(k + 1); }
 void AskMix(MenuManager&, CoreSystem& cs, int) {

@@ -335,7 +335,7 @@ std::string SavedValue(const std::string& save, const std::string& key) {
 TEST_F(GameCli, ShippedProgressionWalksPassFromASeasonedSave) {
     if (!fs::exists(std::string(KM_DATA_DIR) + "/scenes/QZ.xml")) GTEST_SKIP() << "no main scene";
     const std::string korean = "cd " + shellQuote(dir.string()) + " && LANG=ko_KR.UTF-8 LANGUAGE=";
-    for (const char* script : {"store.txt", "deploy.txt", "tanks.txt", "achievements.txt"}) {
+    for (const char* script : {"store.txt", "deploy.txt", "tanks.txt", "achievements.txt", "skills.txt"}) {
         SCOPED_TRACE(script);
         fs::remove_all(userDir);
         WriteSeasonedSave(userDir);
