@@ -78,6 +78,9 @@ eng::Routine SummonRoutine(int n) {
 
 void CoreSystem::PlayerReset() {
     bkkill = 0;
+    // Slot 1 holds tank 1, which leaves any other slot: a tank never stands twice.
+    for (size_t i = 1; i < playerdata.batchtank.size(); ++i)
+        if (playerdata.batchtank[i] == 1) playerdata.batchtank[i] = 0;
     playerdata.batchtank[0] = 1;
     beamobj = nullptr;
     moveang = 0;

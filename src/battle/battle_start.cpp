@@ -163,7 +163,8 @@ bool CoreSystem::GameStart() {
     ChangeIngameTankIcon();
     ResetTankPos();
     ResetTankItemInfo();
-    if (playerdata.tutorial != 4) StartMB();
+    // The tutorial's own battle opens on its hints instead of the goal panel.
+    if (!tutorialopening) StartMB();
     // The battle's music from its start; the menu's waits muted for the return.
     if (sound) {
         if (eng::AudioSource* menu = sound->bgm.mainbgm) menu->mute = true;

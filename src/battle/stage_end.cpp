@@ -221,12 +221,7 @@ void CoreSystem::GameEndAccept() {
     eng::Time::setTimeScale(1);
     PlayerReset();
     MapClearCheck();
-    if (playerdata.tutorial == 8) {
-        eng::Object* hint = Find(Allobj, "최상위 / 튜토리얼 / T9");
-        if (hint) hint->setActive(true);
-        SetActiveAt(hint, "BT9-1", true);
-        SetActiveAt(hint, "BT9", false);
-    }
+    TutorialBackFromBattle();
 }
 
 void CoreSystem::TankGetCheck(int k) {

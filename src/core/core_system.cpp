@@ -21,6 +21,7 @@
 #include "ui/info_panels.h"
 #include "ui/popups.h"
 #include "ui/settings.h"
+#include "progression/skill_tree.h"
 #include "ui/sound.h"
 
 namespace game {
@@ -233,7 +234,17 @@ bool CoreSystem::initdata() {
     // The ten save groups (asavedata) start empty with the saved game's state; its load fills them.
     g_playerhp = 10;
     g_playerfullhp = 10;
-    // The achievement table arrives with the achievements screen.
+    acvdata = Achievement{};
+    acvdata.src.player = &playerdata;
+    acvdata.src.inventory = &inventory;
+    acvdata.src.translate = [](const std::string& key) {
+        CoreSystem* cs = SharedSystem();
+        return cs ? cs->LanguageARenew(key) : key;
+    };
+    acvdata.src.infoWindowRe = [] {
+        if (CoreSystem* cs = SharedSystem()) cs->InfoWindowRe();
+    };
+    if (std::string missing; !acvdata.Init(Allobj, &missing)) eng::logError("CoreSystem: %s", missing.c_str());
     tankimg = TankImage{};
     tankimg.InitTankIMG();
     sound = std::make_shared<Sound>();
@@ -334,6 +345,9 @@ void CoreSystem::AfterLoad() {
     if (playerdata.tutorial == 0) ShowFirstHint();
     Checkver();
     MapClearCheck();
+    // A saved game may commit more stars than the stages gave: the free count never goes below 0.
+    if (ClampSkills(playerdata.skilllevel, CheckAllStar()))
+        eng::logWarn("CoreSystem: the saved skill levels committed more stars than won; lowered");
 }
 
 void CoreSystem::ShowFirstHint() {

@@ -39,6 +39,7 @@
 #include "persistence/online_road.h"
 #include "persistence/save_state.h"
 #include "platform/adverts.h"
+#include "progression/achievement.h"
 #include "ui/language.h"
 #include "units/monster_data.h"
 
@@ -59,12 +60,6 @@ struct InfoPanels;
 class ItemScreen;
 struct ItemRecords;
 struct Sound;
-
-// The achievement records the saved game reads and writes; no achievement table reads them yet.
-struct AchievementStandIn {
-    std::array<int, kAchievementSlots> acv{};       // claimed levels
-    std::array<int, kAchievementSlots> acvclear{};  // reached levels
-};
 
 class CoreSystem : public eng::Component<CoreSystem>,
                    public LanguageState,
@@ -122,7 +117,7 @@ public:
     bool skillcheck = false;  // the skill window shows upgrade texts while set
     int g_autoang = 0;
     int g_invenadd = 0;    // inventory rows bought
-    AchievementStandIn acvdata;
+    Achievement acvdata;  // the achievement table (progression/achievement.h)
     std::array<float, 10> nextattack{}, nextatheal{};
     std::string daytext, adstext;  // box-button texts once a box is ready
     // Why start-up stopped (a malformed resource), empty while it runs or after it succeeded.
@@ -359,23 +354,61 @@ public:
     // The in-battle upgrade's step-7 hook, paid or not, for a slot holding a tank: the two
     // level-up marks of battle tank 1 go off and the hint "T6" comes up (step 8).
     void TutorialUpgraded();
+    // Back in the menus from a battle: after the tutorial's battle, at whatever step it was
+    // left, the purchase part follows (hint "T9"), so the tutorial can still end and save.
+    void TutorialBackFromBattle();
+    bool tutorialopening = false;  // the hint "BT4" is starting the tutorial's own battle
     // 3 s of real time after the goal contact: the summon mark of slot 2 and the upgrade bar
     // light up. Started on the tank that reached the goal, so hiding it drops the marks.
     static eng::Routine Tutorial7();
     // 1 s of real time, then the camera moves up the map and "T6.5" shows. Nothing starts it.
     static eng::Routine Tutorial6();
-    // The deployment and tank-management operations the hints drive. The list refreshes of
-    // those screens (SelectTankSlotRef and the preparation panel's renews) are seams here.
+
+    // --- deployment and tank management (progression/tank_screens.cpp) ----------------------
     int g_selectbatchnum = 0;                // deployment slot 1..5 being filled
     void SelectBatchTank(int n);             // picks slot n and opens the deployment list
-    void SetBatchTank(int k);                // tank kind k into the picked slot
-    void MenuOpen(const std::string& name); // a child of "메뉴모음"
+    // Tank kind k (0: none) into the picked slot; a tank not owned is offered instead.
+    void SetBatchTank(int k);
+    void MenuOpen(const std::string& name); // a child of "메뉴모음", then both tank lists
     void EqSlotChange(int k);               // tank k selected in tank management
     void OfferUnownedTank(int k);           // a tank not owned yet: its purchase, or where it is won
     void TankBuyAccept();                   // buys the selected tank when the cores cover it
-    void SelectTankSlotRef() {}
-    void TankManageSlotRenew() {}
-    void TankManagRenew() {}
+    void SelectTankSlotRef();               // state pictures and texts of both tank lists
+    void TankManageSlotRenew();             // the selected tank's model and open slots
+    void TankManagRenew();                  // the selected tank's name, description and stats
+    int GetTupPrice() const;                // cores for the selected tank's next level
+    void SelectPlonUpgrade();               // raises the selected (owned) tank's level
+    void SelectItemUpgrade();               // raises the selected item's level for gold
+    // "MBT탱크강화확인": the upgrade popup below the top level, else the message.
+    void OfferTankUpgrade();
+
+    // --- store (progression/store_screen.cpp) ------------------------------------------------
+    std::string productname;                 // the store button whose popup is open
+    std::string paytext, payrettext, payicon;
+    int paytype = 0, payrettype = 0;
+    int returnmoney = 0;                     // gold of the last gold pack
+    int paycash = 0;                         // cores of the last reward popup
+    std::array<int, 11> storeitem{};         // the last box draw, entries 0..9
+    // The confirmation popup of a store good (the name is kept in productname by the caller).
+    void PayConfirm(const std::string& name, const std::string& price, const std::string& reward,
+                    const std::string& icon, int pay, int rettype);
+    // Carries out the purchase of a store button; refusals say why and pay nothing.
+    void PayCFresult(const std::string& name, bool confirmed);
+    void SetStoreItem(const std::string& type, const std::string& currency, int count);
+    void GiveStoreItem(int count);
+    static eng::Routine ItemBoxOpen(int count);
+    // A popup filled from the controller's current state.
+    void OpenPopup(const std::string& name);
+    // A language key on the message line.
+    void Say(const std::string& key);
+
+    // --- player-skill tree (progression/skill_window.cpp) ------------------------------------
+    void LevelUpPlayerSkill(int type, int subtype);
+    void ResetPlayerSkill();
+    void SkillWindowRe();
+    // The stage screen's three reward item icons; no caller in play.
+    void StartMenuRen();
+    void AddGold(int gold);
 
     // --- attack pass and target choice (battle/attack_pass.cpp) --------------------------
     float artimer = 0;                       // attack-timer step of the slot being visited

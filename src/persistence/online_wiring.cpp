@@ -156,11 +156,21 @@ void CoreSystem::ShowRewardedAd() {
     });
 }
 
+// The store's advert box covers its popup while the advert plays.
+constexpr const char* kAdvertCover = "예비커버";
+
+static void HideAdvertCover(CoreSystem& cs) {
+    if (eng::Object* cover = cs.popups().payconfobj ? cs.popups().payconfobj->find(kAdvertCover) : nullptr)
+        cover->setActive(false);
+}
+
 void CoreSystem::HandleShowResult(platform::AdResult r) {
+    HideAdvertCover(*this);
     if (platform::AdResultGrants(r)) AdsResult();
 }
 
 void CoreSystem::AdsResult() {
+    HideAdvertCover(*this);
     const platform::AdGrant g = platform::AdsReward(adstype, addgetcorevel);
     if (g.cores != 0) playerdata.Addcash(g.cores);
     if (g.resultCoreText)

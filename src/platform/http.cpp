@@ -164,23 +164,23 @@ void CurlHttpClient::get(const std::string& url, Done done) {
     if (!IsWebAddress(url)) {
         // Not worth a thread: the answer is known now, and still arrives in the frame.
         HttpReply r = failed(url.empty() ? "no address" : "not an http or https address");
-        eng::MainThreadQueue::post([done = std::move(done), r = std::move(r)]() mutable { done(std::move(r)); });
+        eng::MainThreadQueue::post(alive_, [done = std::move(done), r = std::move(r)]() mutable { done(std::move(r)); });
         return;
     }
     std::lock_guard lock(m_);
     reap();
     if (static_cast<int>(workers_.size()) >= kMaxInFlight) {
         eng::logWarn("http: %s not fetched: %d requests are already running", url.c_str(), kMaxInFlight);
-        eng::MainThreadQueue::post([done = std::move(done)] { done(failed("too many requests at once")); });
+        eng::MainThreadQueue::post(alive_, [done = std::move(done)] { done(failed("too many requests at once")); });
         return;
     }
     Worker w;
     w.done = std::make_shared<std::atomic<bool>>(false);
-    w.thread = std::thread([url, limits = limits_, stop = stop_, finished = w.done, done = std::move(done)]() mutable {
+    w.thread = std::thread([url, limits = limits_, stop = stop_, alive = std::weak_ptr<const void>(alive_), finished = w.done, done = std::move(done)]() mutable {
         HttpReply r = fetch(url, limits, stop.get());
         if (!stop->load()) {
             // Logged on the main thread: log sinks are not made for other threads.
-            eng::MainThreadQueue::post([url, done = std::move(done), r = std::move(r)]() mutable {
+            eng::MainThreadQueue::post(alive, [url, done = std::move(done), r = std::move(r)]() mutable {
                 if (!r.ok) eng::logWarn("http: %s: %s", url.c_str(), r.error.c_str());
                 done(std::move(r));
             });
@@ -203,9 +203,10 @@ void FakeHttpClient::get(const std::string& url, Done done) {
     requests.push_back(url);
     auto it = pages.find(url);
     Page p = it != pages.end() ? it->second : Page{failed("no page"), 0};
-    eng::MainThreadQueue::postAfterFrames(p.delayFrames, [done = std::move(done), r = std::move(p.reply)]() mutable {
-        done(std::move(r));
-    });
+    eng::MainThreadQueue::postAfterFrames(
+        p.delayFrames, [alive = std::weak_ptr<const int>(alive_), done = std::move(done), r = std::move(p.reply)]() mutable {
+            if (!alive.expired()) done(std::move(r));
+        });
 }
 
 }  // namespace platform

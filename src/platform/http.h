@@ -75,6 +75,9 @@ private:
 
     HttpLimits limits_;
     std::shared_ptr<std::atomic<bool>> stop_;
+    // Held by the client alone: a reply still queued when the client is gone is dropped, so no
+    // callback reaches a client (or what it served) that no longer exists.
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
     std::mutex m_;
     std::list<Worker> workers_;
 };
@@ -91,6 +94,10 @@ public:
 
     void serve(const std::string& url, std::string body, int delayFrames = 0);
     void get(const std::string& url, Done done) override;
+
+private:
+    // A reply still waiting when the fake is gone is dropped, as the real client's is.
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };
 
 }  // namespace platform

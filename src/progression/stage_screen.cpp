@@ -5,10 +5,12 @@
 #include <string>
 
 #include "core/core_system.h"
+#include "progression/deployment.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/ui.h"
 #include "ui/info_panels.h"
+#include "progression/skill_tree.h"
 
 namespace game {
 
@@ -56,16 +58,7 @@ int CoreSystem::CheckAllStar() const {
     return total;
 }
 
-int CoreSystem::CheckSkillStar() const {
-    int spent = 0;
-    for (const auto& row : playerdata.skilllevel)
-        for (size_t j = 0; j < row.size(); ++j) {
-            const int a = j == 3 ? 3 : 1;
-            const int l = row[j];
-            spent += a * l * (l + 1) / 2;
-        }
-    return spent;
-}
+int CoreSystem::CheckSkillStar() const { return SkillStarsSpent(playerdata.skilllevel); }
 
 void CoreSystem::MapClearCheck() {
     if (!Allobj) return;
@@ -97,7 +90,7 @@ void CoreSystem::GameStartMenu(int k) {
     }
     // Locked: the button does nothing, without a word.
     if (k > 0 && !mapdata[static_cast<size_t>(k - 1)].clear) return;
-    playerdata.batchtank[0] = 1;
+    PutDefaultTankFirst(playerdata.batchtank);
     g_gamelevel = k;
 
     if (eng::Object* screen = FindOrWarn(Allobj, kStageScreen)) {
@@ -161,6 +154,20 @@ void CoreSystem::RenewBatch() {
 
 bool CoreSystem::CheckStartSelectTank() const {
     return std::any_of(playerdata.batchtank.begin(), playerdata.batchtank.end(), [](int kind) { return kind > 0; });
+}
+
+void CoreSystem::StartMenuRen() {
+    const MapData* stage = Stage(g_gamelevel);
+    eng::Object* table = FindOrWarn(Allobj, std::string(kStageScreen) + " / 아이템테이블");
+    if (!stage || !table) return;
+    for (int i = 0; i < 3; ++i)
+        SetSpriteAt(table, std::to_string(i + 1) + "번아이템 / 아이템",
+                    ItemAt(stage->pmitem[static_cast<size_t>(i)]).itemimg);
+}
+
+void CoreSystem::AddGold(int gold) {
+    playerdata.Addmoney(gold);
+    InfoWindowRe();
 }
 
 void CoreSystem::TabRenew() const { info().TabRenew(Allobj, diflevel); }

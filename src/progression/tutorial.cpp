@@ -6,8 +6,7 @@
 //   -> BT9 -> 9 T10 -> BT10 -> 10 T11 -> BT11 -> 11 T12 -> BT12 -> 9999 finished (first save)
 //
 // Nothing checks that the player follows the hints: every other button works as usual and the
-// step changes only at these transitions. Also here: the deployment and tank-management
-// operations the hints press on the player's behalf.
+// step changes only at these transitions.
 #include <algorithm>
 #include <string>
 
@@ -36,10 +35,9 @@ constexpr float kCameraRise = 2100;
 constexpr int kTutorialTank = 2;    // the tank the hints deploy, into slot 2
 constexpr int kShopTank = 4;        // the tank the hints offer for sale
 constexpr int kDone = 9999;
+constexpr int kFirstBattleStep = 4;  // the steps of the tutorial's battle, 4 to 8
+constexpr int kLastBattleStep = 8;
 
-// Reward tanks are granted by stages, not sold: the message names the stage.
-constexpr const char* kRewardTank5 = "2라운드 클리어시 지급";
-constexpr const char* kRewardTank6 = "3라운드 클리어시 지급";
 
 eng::Object* FindOrWarn(eng::Object* from, const std::string& path) {
     if (!from) return nullptr;
@@ -97,15 +95,27 @@ void CoreSystem::TutorialPress(TutorialButton button) {
     case B::BT4_1:
         swap("T4", "BT4-1", "BT4");
         break;
-    case B::BT4:
+    case B::BT4: {
         SetMonsterSkip(kFrozen);
         SetActiveAt(ingame, kGoal, true);
         SetActiveAt(Allobj, kUpgradeBar, false);
         hint("T4", false);
         open("T5", "BT5-1", "BT5");
+        const int before = playerdata.tutorial;
         playerdata.tutorial = 4;
-        if (CheckStartSelectTank()) GameStart();
+        tutorialopening = true;
+        const bool started = CheckStartSelectTank() && GameStart();
+        tutorialopening = false;
+        if (!started) {
+            // No battle: the hint stays where it was, to be pressed again.
+            playerdata.tutorial = before;
+            SetActiveAt(ingame, kGoal, false);
+            SetActiveAt(Allobj, kUpgradeBar, true);
+            hint("T5", false);
+            open("T4", "BT4", "BT4-1");
+        }
         break;
+    }
     case B::BT5_1:
         swap("T5", "BT5-1", "BT5");
         break;
@@ -151,6 +161,24 @@ void CoreSystem::TutorialPress(TutorialButton button) {
     }
 }
 
+void CoreSystem::TutorialBackFromBattle() {
+    const int step = playerdata.tutorial;
+    if (step < kFirstBattleStep || step > kLastBattleStep) return;
+    // Left before the goal or the marks: the bar and the goal come back as a battle shows them,
+    // and the marks and hints of the battle go.
+    SetActiveAt(Allobj, kUpgradeBar, true);
+    SetActiveAt(ingame, kGoal, false);
+    SetActiveAt(Allobj, kSummonMark, false);
+    if (eng::Object* tank = playingtank[0])
+        for (const char* mark : kLevelUpMarks) SetActiveAt(tank, mark, false);
+    eng::Object* hints = FindOrWarn(Allobj, kHints);
+    for (const char* panel : {"T5", "T6", "T6.5"}) SetActiveAt(hints, panel, false);
+    playerdata.tutorial = kLastBattleStep;
+    SetActiveAt(hints, "T9", true);
+    SetActiveAt(hints, "T9 / BT9-1", true);
+    SetActiveAt(hints, "T9 / BT9", false);
+}
+
 void CoreSystem::TutorialUpgraded() {
     if (playerdata.tutorial != 7) return;
     if (eng::Object* tank = playingtank[0])
@@ -178,102 +206,6 @@ eng::Routine CoreSystem::Tutorial6() {
         cs->CameraCheck();
     }
     SetActiveAt(cs->Allobj, std::string(kHints) + " / T6.5", true);
-}
-
-// --- deployment and tank management -------------------------------------------------------------
-
-void CoreSystem::OfferUnownedTank(int k) {
-    // Tanks 5 and 6 are stage rewards and cannot be bought: say where they come from.
-    if (k == 5 || k == 6) {
-        Popups::PrintMent(LanguageNRenew(k == 6 ? kRewardTank6 : kRewardTank5), mentobj, *this);
-        return;
-    }
-    PopupSources src;
-    src.playerdata = &playerdata;
-    src.inventory = &inventory;
-    src.items = this;
-    popups().PopupWindows("탱크구매확인", src);
-}
-
-void CoreSystem::SelectBatchTank(int n) {
-    g_selectbatchnum = n;
-    SetActiveAt(Allobj, "메뉴모음 / 게임시작 / 탱크선택", true);
-    SelectTankSlotRef();
-}
-
-void CoreSystem::SetBatchTank(int k) {
-    if (k < 0 || static_cast<size_t>(k) >= playerdata.tank.size()) {
-        eng::logWarn("deployment: no tank kind %d", k);
-        return;
-    }
-    EqSlotCheck(k);
-    playerdata.selecteqnum = 0;
-    playerdata.selecteqplon = k;
-    const PlonData& tank = playerdata.tank[static_cast<size_t>(k)];
-    if (tank.tgrade < 1) {
-        OfferUnownedTank(k);
-        return;
-    }
-    auto& slots = playerdata.batchtank;
-    const bool fielded = k != 0 && std::find(slots.begin(), slots.end(), k) != slots.end();
-    slots[0] = 1;
-    if (!fielded) {
-        if (g_selectbatchnum >= 1 && g_selectbatchnum <= static_cast<int>(slots.size()))
-            slots[static_cast<size_t>(g_selectbatchnum - 1)] = k;
-        else
-            eng::logWarn("deployment: no slot %d picked for tank %d", g_selectbatchnum, k);
-        if (sound)
-            if (eng::AudioSource* fit = sound->eft.tieq) {
-                fit->setTime(0);
-                fit->Play();
-            }
-    }
-    BatchTankRef();
-    SetActiveAt(Allobj, "메뉴모음 / 게임시작 / 탱크선택", false);
-    RenewBatch();
-}
-
-void CoreSystem::MenuOpen(const std::string& name) {
-    SetActiveAt(Allobj, "메뉴모음 / " + name, true);
-    SelectTankSlotRef();
-}
-
-void CoreSystem::EqSlotChange(int k) {
-    if (k < 0 || static_cast<size_t>(k) >= playerdata.tank.size()) {
-        eng::logWarn("tank management: no tank kind %d", k);
-        return;
-    }
-    playerdata.selecteqnum = 0;
-    playerdata.selecteqplon = k;
-    if (playerdata.tank[static_cast<size_t>(k)].tgrade < 1) {
-        OfferUnownedTank(k);
-        return;
-    }
-    if (k == 0) return;
-    EqImgReflash(k);
-    eng::Object* screen = FindOrWarn(Allobj, std::string("메뉴모음 / ") + kTankManagement);
-    eng::Object* panel = FindOrWarn(screen, "장착준비창");
-    if (eng::Object* fitting = panel ? panel->findDescendant("장비장착") : nullptr)
-        for (size_t i = 0; i < fitting->childCount(); ++i) fitting->child(i)->setActive(false);
-    TankManageSlotRenew();
-    TankManagRenew();
-    if (panel) panel->setActive(true);
-}
-
-void CoreSystem::TankBuyAccept() {
-    const int k = playerdata.selecteqplon;
-    if (k >= 0 && static_cast<size_t>(k) < playerdata.tank.size()) {
-        PlonData& tank = playerdata.tank[static_cast<size_t>(k)];
-        // A tank already owned is not sold again: the hint's purchase would otherwise take the
-        // price a second time and drop an upgraded tank back to grade 1.
-        if (tank.tgrade < 1 && playerdata.Getcash() >= tank.price) {
-            playerdata.Addcash(-tank.price);
-            tank.tgrade = 1;
-        }
-    }
-    DataSave();
-    if (popups().payconfobj) popups().payconfobj->setActive(false);
-    SelectTankSlotRef();
 }
 
 }  // namespace game

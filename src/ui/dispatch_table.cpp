@@ -18,6 +18,7 @@
 #include "platform/online_rules.h"
 #include "platform/services.h"
 #include "progression/item_screens.h"
+#include "progression/store.h"
 #include "ui/info_panels.h"
 #include "ui/menu_manager.h"
 #include "ui/popups.h"
@@ -128,7 +129,13 @@ void AdvertBox(MenuManager&, CoreSystem& cs, int) {
 
 // --- main menu ----------------------------------------------------------------------------------
 
-void OpenSettings(MenuManager&, CoreSystem& cs, int) { ShowUnderRoot(cs, "메뉴모음 / 메인설정창"); }
+// The tutorial's hints lie over the middle of the screen: they step aside while the settings
+// window is open, so a tap on a setting never moves the tutorial on.
+constexpr const char* kHintLayer = "최상위 / 튜토리얼";
+void OpenSettings(MenuManager&, CoreSystem& cs, int) {
+    ShowUnderRoot(cs, "메뉴모음 / 메인설정창");
+    if (eng::Object* hints = cs.Allobj ? cs.Allobj->find(kHintLayer) : nullptr) hints->setActive(false);
+}
 
 // --- stage screen -------------------------------------------------------------------------------
 
@@ -146,6 +153,88 @@ void DifficultyHard(MenuManager&, CoreSystem& cs, int) { SetDifficulty(cs, 2); }
 // The start needs a deployed tank.
 bool TankDeployed(const CoreSystem& cs) { return cs.CheckStartSelectTank(); }
 void StartRound(MenuManager&, CoreSystem& cs, int) { cs.GameStart(); }
+
+// --- deployment, store, tank management, skills, achievements -----------------------------------
+
+void SelectSlot(MenuManager&, CoreSystem& cs, int n) { cs.SelectBatchTank(n); }
+void DeployTank(MenuManager&, CoreSystem& cs, int m) { cs.SetBatchTank(m); }
+
+// The main menu's doors to the store, tank management and achievements.
+void OpenStore(MenuManager&, CoreSystem& cs, int) {
+    cs.MenuOpen("상점");
+    if (eng::Object* store = cs.Allobj ? cs.Allobj->find("메뉴모음 / 상점") : nullptr)
+        for (const char* tab : {"추천상점", "장비상점", "골드상점", "코어상점"})
+            if (eng::Object* t = store->findChild(tab)) t->setActive(std::string(tab) == "추천상점");
+    cs.info().shopbt = 3;
+    cs.TabRenew();
+}
+void OpenTankManagement(MenuManager&, CoreSystem& cs, int) {
+    cs.MenuOpen("탱크관리");
+    if (eng::Object* screen = cs.Allobj ? cs.Allobj->find("메뉴모음 / 탱크관리") : nullptr)
+        for (const char* part : {"장착준비창", "장착창"})
+            if (eng::Object* p = screen->findChild(part)) p->setActive(false);
+}
+void OpenAchievements(MenuManager&, CoreSystem& cs, int) {
+    cs.MenuOpen("업적");
+    cs.acvdata.CheckAll();
+}
+
+// Store tabs: only the named panel shows.
+template <int Tab>
+void StoreTab(MenuManager&, CoreSystem& cs, int) {
+    static constexpr const char* kPanels[] = {"장비상점", "골드상점", "코어상점", "추천상점"};
+    if (eng::Object* store = cs.Allobj ? cs.Allobj->find("메뉴모음 / 상점") : nullptr)
+        for (int i = 0; i < 4; ++i)
+            if (eng::Object* t = store->findChild(kPanels[i])) t->setActive(i == Tab);
+    cs.info().shopbt = Tab;
+    cs.TabRenew();
+}
+// A good that asks first: its popup, with the button kept for the confirmation.
+template <int Good>
+void AskGood(MenuManager&, CoreSystem& cs, int) {
+    const game::StoreGood& g = game::StoreGoods()[Good];
+    cs.productname = std::string(g.name);
+    cs.PayConfirm(cs.productname, std::string(g.price), std::string(g.reward), std::string(g.icon), g.paytype, g.payrettype);
+}
+void AskAdvertBox(MenuManager&, CoreSystem& cs, int) {
+    if (cs.playerdata.freeboxtime > 0) {
+        cs.Say(game::kMsgRewardWaits);
+        return;
+    }
+    cs.productname = "SBT광고상자";
+    cs.AdsConfirm();
+}
+// The daily box needs no confirmation; nothing is kept for a later one.
+void DailyBox(MenuManager&, CoreSystem& cs, int) {
+    cs.productname.clear();
+    cs.PayCFresult("SBT일일랜덤", true);
+    cs.DataSave();
+}
+// A confirmation carries out the good it was opened for, once.
+void ConfirmPurchase(MenuManager&, CoreSystem& cs, int) {
+    const std::string name = cs.productname;
+    cs.productname.clear();
+    if (!name.empty()) cs.PayCFresult(name, true);
+}
+void ConfirmTankPurchase(MenuManager&, CoreSystem& cs, int) { cs.TankBuyAccept(); }
+
+void SelectManagedTank(MenuManager&, CoreSystem& cs, int n) { cs.EqSlotChange(n); }
+void SaveOnHold(MenuManager&, CoreSystem& cs, int) { cs.DataSave(); }
+void AskTankUpgrade(MenuManager&, CoreSystem& cs, int) { cs.OfferTankUpgrade(); }
+void UpgradeManagedTank(MenuManager&, CoreSystem& cs, int) { cs.SelectPlonUpgrade(); }
+
+template <int Type, int Subtype>
+void LearnSkill(MenuManager&, CoreSystem& cs, int) { cs.LevelUpPlayerSkill(Type, Subtype); }
+void ResetSkills(MenuManager&, CoreSystem& cs, int) { cs.ResetPlayerSkill(); }
+void ToggleSkillTexts(MenuManager&, CoreSystem& cs, int) {
+    cs.skillcheck = !cs.skillcheck;
+    cs.SkillWindowRe();
+}
+
+bool AchievementBoxesMade(const CoreSystem& cs) { return cs.acvdata.acvobj[1] != nullptr; }
+void TapAchievement(MenuManager&, CoreSystem& cs, int k) {
+    if (k <= cs.acvdata.acvnum) cs.acvdata.Tap(k);
+}
 
 // --- equipment and inventory -------------------------------------------------------------------
 
@@ -179,7 +268,10 @@ void TabSupport(MenuManager&, CoreSystem& cs, int) { SetEquipmentTab(cs, 3, 3); 
 void TabMix(MenuManager&, CoreSystem& cs, int) { SetEquipmentTab(cs, 1, 4); }
 void TabUpgrade(MenuManager&, CoreSystem& cs, int) { SetEquipmentTab(cs, 6, 5); }
 // The skill window's own refresh arrives with the player-skill screen.
-void TabSkills(MenuManager&, CoreSystem& cs, int) { SetEquipmentTab(cs, 4, 6); }
+void TabSkills(MenuManager&, CoreSystem& cs, int) {
+    SetEquipmentTab(cs, 4, 6);
+    cs.SkillWindowRe();
+}
 // Cell "인벤토리" + k is entry k + 1.
 void PickCell(MenuManager&, CoreSystem& cs, int k) { cs.ItemSlotPick(k + 1); }
 void AskMix(MenuManager&, CoreSystem& cs, int) {
@@ -217,6 +309,8 @@ void FitItem(MenuManager& menu, CoreSystem& cs, int) {
 // --- popups -------------------------------------------------------------------------------------
 
 void ClosePopup(MenuManager&, CoreSystem& cs, int) {
+    // A closed popup confirms nothing later.
+    cs.productname.clear();
     if (cs.popups().payconfobj) cs.popups().payconfobj->setActive(false);
 }
 
@@ -253,7 +347,12 @@ void QuitGame(MenuManager&, CoreSystem&, int) {
 
 // --- close buttons ------------------------------------------------------------------------------
 
-void ClosePanel(MenuManager& menu, CoreSystem&, int) { menu.MenuClose(); }
+void ClosePanel(MenuManager& menu, CoreSystem& cs, int) {
+    menu.MenuClose();
+    eng::Object* settings = cs.Allobj ? cs.Allobj->find("메뉴모음 / 메인설정창") : nullptr;
+    if (eng::Object* hints = cs.Allobj ? cs.Allobj->find(kHintLayer) : nullptr)
+        if (settings && !settings->activeSelf()) hints->setActive(true);
+}
 
 // --- tutorial -----------------------------------------------------------------------------------
 
@@ -304,8 +403,49 @@ constexpr std::array kRows{
     Tap("BT난이도중", DifficultyNormal),
     Tap("BT난이도상", DifficultyHard),
     NameRow{.name = "BT라운드시작", .test = NameRow::Tapped, .when = TankDeployed, .run = StartRound},
+    NameRow{.name = "배치", .test = NameRow::Tapped, .first = 1, .last = 5, .run = SelectSlot},
+    NameRow{.name = "MBT배치탱크선택", .test = NameRow::Tapped, .first = 0, .last = 19, .run = DeployTank},
     // Store.
-    Tap("SBT광고상자", AdvertBox),
+    Tap("MBT상점메뉴", OpenStore),
+    Tap("BT추천상점", StoreTab<3>),
+    Tap("BT장비상점", StoreTab<0>),
+    Tap("BT골드상점", StoreTab<1>),
+    Tap("BT코어상점", StoreTab<2>),
+    Tap("SBT슬롯확장", AskGood<0>),
+    Tap("SBT특수골드", AskGood<1>),
+    Tap("SBT보조골드", AskGood<2>),
+    Tap("SBT특수다이아1", AskGood<3>),
+    Tap("SBT보조다이아1", AskGood<4>),
+    Tap("SBT특수다이아10", AskGood<5>),
+    Tap("SBT보조다이아10", AskGood<6>),
+    Tap("SBT골드5만", AskGood<7>),
+    Tap("SBT골드30만", AskGood<8>),
+    Tap("SBT골드65만", AskGood<9>),
+    Tap("SBT골드210만", AskGood<10>),
+    Tap("SBT광고상자", AskAdvertBox),
+    Tap("SBT일일랜덤", DailyBox),
+    Tap("SBT구매확인", ConfirmPurchase),
+    Tap("SBT탱크구매확인", ConfirmTankPurchase),
+    // Tank management.
+    Tap("MBT탱크관리", OpenTankManagement),
+    NameRow{.name = "MBT탱크선택", .test = NameRow::Tapped, .first = 1, .last = 20, .run = SelectManagedTank},
+    NameRow{.name = "MBT탱크선택", .test = NameRow::Held, .run = SaveOnHold},
+    Tap("MBT탱크강화확인", AskTankUpgrade),
+    Tap("MBT탱크강화", UpgradeManagedTank),
+    // Player skills.
+    Tap("스킬1-1", LearnSkill<1, 1>),
+    Tap("스킬1-2", LearnSkill<1, 2>),
+    Tap("스킬1-3", LearnSkill<1, 3>),
+    Tap("스킬1-4", LearnSkill<1, 4>),
+    Tap("스킬2-1", LearnSkill<2, 1>),
+    Tap("스킬2-2", LearnSkill<2, 2>),
+    Tap("스킬2-3", LearnSkill<2, 3>),
+    Tap("스킬2-4", LearnSkill<2, 4>),
+    NameRow{.name = "BT스킬초기화", .test = NameRow::Pressed, .run = ResetSkills},
+    Tap("BT스킬설명", ToggleSkillTexts),
+    // Achievements.
+    Tap("MBT업적", OpenAchievements),
+    NameRow{.name = "업적박스", .test = NameRow::Tapped, .first = 1, .last = 12, .when = AchievementBoxesMade, .run = TapAchievement},
     // Equipment and inventory.
     Tap("MBT장비관리", OpenEquipment),
     NameRow{.name = "meq", .test = NameRow::Tapped, .first = 1, .last = 6, .run = MainWeaponSlot},

@@ -64,8 +64,9 @@ void FillTankUpgrade(eng::Object* p, const std::string& name, const PopupSources
     const int L = t.level;
     const float d = t.damage;
     const int f = t.plonfullhp;
-    SetText(p, "강화표 / 레벨강화전", std::to_string(L));
-    SetText(p, "강화표 / 레벨강화후", std::to_string(L + 1));
+    // Levels as the tank-management screen shows them (stored level + 1).
+    SetText(p, "강화표 / 레벨강화전", std::to_string(L + 1));
+    SetText(p, "강화표 / 레벨강화후", std::to_string(L + 2));
     SetText(p, "강화표 / 공격력강화전", ShortDecimal(d + TankDamageFactor(L) * d));
     SetText(p, "강화표 / 공격력강화후", ShortDecimal(d + TankDamageFactor(L + 1) * d));
     SetText(p, "강화표 / 체력강화전", std::to_string(f + TankExtraHp(L)));

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <sstream>
 
@@ -279,6 +281,98 @@ TEST_F(GameCli, EveryDeviceLanguageShowsItsTextsFromTitleToBattle) {
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_TRUE(fs::is_regular_file(shots / (std::string(d.code) + "-5-battle.png"))) << r.output;
     }
+}
+
+namespace {
+
+// A saved game as the load reads it: ten groups of keyed texts. Keys left out take their
+// new-game values.
+std::string SaveGroupText(const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::string out = "{\"savedata\":[";
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i) out += ',';
+        out += "{\"Saveid\":" + std::to_string(i) + ",\"Savecode\":\"" + entries[i].first + "\",\"Savevelu\":\"" +
+               entries[i].second + "\"}";
+    }
+    return out + "]}";
+}
+
+// A finished tutorial with 100000 gold, 20000 cores, tanks 1 to 3, stages 1 and 2 won with
+// three stars, and 150 kills in the last battle.
+void WriteSeasonedSave(const fs::path& userDir) {
+    std::vector<std::pair<std::string, std::string>> player{{"playerdata.ver", "7"},      {"playerdata.tutorial", "9999"},
+                                                            {"playerdata.money", "100000"}, {"playerdata.cash", "20000"},
+                                                            {"playerdata.killpoint", "150"}};
+    std::vector<std::pair<std::string, std::string>> tanks;
+    for (int k = 1; k <= 100; ++k) tanks.push_back({"playerdata.plon[" + std::to_string(k) + "].tgrade", k <= 3 ? "1" : "0"});
+    std::vector<std::pair<std::string, std::string>> maps{
+        {"mapdata[0].clear", "True"}, {"mapdata[0].clearstar", "3"}, {"mapdata[1].clear", "True"}, {"mapdata[1].clearstar", "3"}};
+    std::string text = "[" + SaveGroupText(player) + "," + SaveGroupText(tanks) + "," + SaveGroupText({}) + "," + SaveGroupText(maps);
+    for (int g = 4; g < 10; ++g) text += "," + SaveGroupText({});
+    text += "]";
+    fs::create_directories(userDir / "Resources");
+    std::ofstream(userDir / "Resources" / "SaveData.json", std::ios::binary) << text;
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The value saved under a key, or "" when the key is not in the text.
+std::string SavedValue(const std::string& save, const std::string& key) {
+    const std::string head = "\"Savecode\":\"" + key + "\",\"Savevelu\":\"";
+    const size_t at = save.find(head);
+    if (at == std::string::npos) return "";
+    const size_t from = at + head.size();
+    return save.substr(from, save.find('"', from) - from);
+}
+
+}  // namespace
+
+// The between-battle screens walked by taps from a seasoned saved game, on a Korean device:
+// each walk checks its screen as it goes; the saved game afterwards holds what was bought.
+TEST_F(GameCli, ShippedProgressionWalksPassFromASeasonedSave) {
+    if (!fs::exists(std::string(KM_DATA_DIR) + "/scenes/QZ.xml")) GTEST_SKIP() << "no main scene";
+    const std::string korean = "cd " + shellQuote(dir.string()) + " && LANG=ko_KR.UTF-8 LANGUAGE=";
+    for (const char* script : {"store.txt", "deploy.txt", "tanks.txt", "achievements.txt", "skills.txt"}) {
+        SCOPED_TRACE(script);
+        fs::remove_all(userDir);
+        WriteSeasonedSave(userDir);
+        const GameRun r = runGame("--headless --seed 7 " + userArg() + " --script " + shellQuote(shippedScript(script)), korean);
+        ASSERT_EQ(r.status, 0) << r.output;
+        const std::string save = ReadFile(fs::path(userDir) / "Resources" / "SaveData.json");
+        if (std::string(script) == "store.txt") {
+            // 1 + 1 + 10 items, the tenth of the ten-box grade S; one expansion; the daily box's wait.
+            int items = 0;
+            for (int k = 1; k <= 60; ++k) items += !SavedValue(save, "inventory[" + std::to_string(k) + "].itemnum").empty() &&
+                                                   SavedValue(save, "inventory[" + std::to_string(k) + "].itemnum") != "0";
+            EXPECT_EQ(items, 12);
+            EXPECT_EQ(SavedValue(save, "inventory[12].itemnum").substr(0, 1), "3");
+            EXPECT_EQ(SavedValue(save, "g_invenadd"), "1");
+            EXPECT_EQ(SavedValue(save, "playerdata.money"), "130000");
+            EXPECT_EQ(SavedValue(save, "playerdata.cash"), "18800");
+            EXPECT_NE(SavedValue(save, "playerdata.dayboxtime"), "0");
+        } else if (std::string(script) == "tanks.txt") {
+            EXPECT_EQ(SavedValue(save, "playerdata.plon[7].tgrade"), "1");
+            EXPECT_EQ(SavedValue(save, "playerdata.plon[7].level"), "1");
+            EXPECT_EQ(SavedValue(save, "playerdata.cash"), "19490");
+        }
+    }
+}
+
+// A new player by taps alone, from a fresh user folder: the tutorial and the first stage won,
+// the tutorial's end (the first save), the daily box, a purchase, a third tank, stage 2.
+TEST_F(GameCli, ShippedNewPlayerWalkWinsStageOneBuysAndStartsStageTwo) {
+    if (!fs::exists(std::string(KM_DATA_DIR) + "/scenes/QZ.xml")) GTEST_SKIP() << "no main scene";
+    const std::string korean = "cd " + shellQuote(dir.string()) + " && LANG=ko_KR.UTF-8 LANGUAGE=";
+    const GameRun r = runGame("--headless --seed 7 " + userArg() + " --script " + shellQuote(shippedScript("newplayer.txt")), korean);
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string save = ReadFile(fs::path(userDir) / "Resources" / "SaveData.json");
+    EXPECT_EQ(SavedValue(save, "playerdata.tutorial"), "9999");
+    EXPECT_EQ(SavedValue(save, "playerdata.cash"), "135");
+    EXPECT_EQ(SavedValue(save, "mapdata[0].clear"), "True");
+    EXPECT_EQ(SavedValue(save, "playerdata.plon[4].tgrade"), "1");
 }
 
 // The items walk-through on a saved game holding seven items: the equipment screen, a sale, a

@@ -208,7 +208,10 @@ TEST_F(DeviceRoadGame, RewardedAdvertsGrantOnFinishOrWithNoneReadyAndNotWhenSkip
     ASSERT_TRUE(g->run("tap " + box + "\nframes 2")) << g->error;
     EXPECT_EQ(cs.playerdata.Getcash(), 0);
     cs.playerdata.freeboxtime = 0;
+    // The box asks first; its confirmation plays the advert.
     ASSERT_TRUE(g->run("tap " + box + "\nframes 2")) << g->error;
+    EXPECT_EQ(cs.playerdata.Getcash(), 0);
+    ASSERT_TRUE(g->run("tap 전체오브젝트 / 최상위 / 팝업창 / 종류 / 광고보기 / SBT구매확인\nframes 2")) << g->error;
     EXPECT_EQ(cs.playerdata.Getcash(), 100);
     EXPECT_GT(cs.playerdata.freeboxtime, 3590);
     EXPECT_TRUE(g->active("전체오브젝트 / 최상위 / 팝업창 / 종류 / 보상확인")) << "the reward popup";

@@ -9,7 +9,10 @@
 #include "core/core_system.h"
 #include "engine/object.h"
 #include "engine/time.h"
+#include "engine/ui.h"
 #include "support/shipped_game.h"
+#include "ui/button_handler.h"
+#include "ui/settings.h"
 #include "ui/popups.h"
 
 namespace {
@@ -232,6 +235,153 @@ TEST_F(Tutorial, DeployingATankKeepsSlotOneAndRefusesTanksNotOwned) {
     EXPECT_TRUE(g.active(kRoot + "최상위 / 팝업창 / 종류 / 탱크구매확인")) << "it is offered instead";
     EXPECT_EQ(p.selecteqplon, 3);
     EXPECT_EQ(deploy(5, 0), (Slots{1, 0, 2, 0, 0}));
+}
+
+// The in-battle upgrade hook moves the chain only at its own step: any other step, a finished
+// tutorial included, is left as it was and shows no hint.
+TEST_F(Tutorial, TheUpgradeHookActsOnlyAtStepSeven) {
+    std::vector<int> steps;
+    for (int s = 0; s <= 12; ++s) steps.push_back(s);
+    steps.push_back(9999);
+    for (int step : steps) {
+        SCOPED_TRACE(step);
+        g.find(kHints + "T6")->setActive(false);
+        cs->playerdata.tutorial = step;
+        cs->TutorialUpgraded();
+        EXPECT_EQ(cs->playerdata.tutorial, step == 7 ? 8 : step);
+        EXPECT_EQ(g.active(kHints + "T6"), step == 7);
+    }
+}
+
+// A player who leaves the tutorial's battle before its end gets the bar back and the purchase
+// part of the tutorial, which ends in the first save.
+TEST_F(Tutorial, LeavingTheTutorialBattleEarlyStillEndsTheTutorialWithASave) {
+    for (int step : {4, 5, 6, 7}) {
+        SCOPED_TRACE(step);
+        g.find(kHints + "T9")->setActive(false);
+        g.find(kUpgradeBar)->setActive(false);
+        cs->playerdata.tutorial = step;
+        cs->GameEndAccept();
+        g.frames(60);
+        EXPECT_TRUE(g.find(kUpgradeBar)->activeSelf());
+        EXPECT_EQ(cs->playerdata.tutorial, 8);
+        EXPECT_TRUE(g.active(kHints + "T9 / BT9-1"));
+    }
+    // Outside the tutorial's battle the return shows no hint.
+    for (int step : {0, 3, 9, 9999}) {
+        g.find(kHints + "T9")->setActive(false);
+        cs->playerdata.tutorial = step;
+        cs->GameEndAccept();
+        EXPECT_EQ(cs->playerdata.tutorial, step);
+        EXPECT_FALSE(g.find(kHints + "T9")->activeSelf()) << step;
+    }
+    g.find(kHints + "T1")->setActive(false);
+    cs->playerdata.tutorial = 5;
+    cs->GameEndAccept();
+    g.frames(180);
+    const int writes = Writes();
+    Walk({{"T9 / BT9-1", 8, {}, {}},
+          {"T9 / BT9", 9, {kTankManagement}, {}},
+          {"T10 / BT10", 10, {}, {}},
+          {"T11 / BT11", 11, {}, {}},
+          {"T12 / BT12", 9999, {}, {kHints + "T12"}}});
+    g.frames(30);
+    EXPECT_EQ(Writes(), writes + 1) << "the finished tutorial is saved";
+}
+
+// "BT4" starts the tutorial's battle; when the battle cannot start the hint stays, and the
+// goal panel is held back only for that battle, not for a stage started later at step 4.
+TEST_F(Tutorial, TheOpeningHintAdvancesOnlyWithItsBattle) {
+    g.find(kHints + "T1")->setActive(false);
+    cs->playerdata.tutorial = 3;
+    cs->playerdata.batchtank = {0, 0, 0, 0, 0};
+    g.find(kHints + "T4")->setActive(true);
+    cs->TutorialPress(CoreSystem::TutorialButton::BT4);
+    EXPECT_EQ(cs->playerdata.tutorial, 3);
+    EXPECT_TRUE(g.active(kHints + "T4 / BT4"));
+    EXPECT_FALSE(g.active(kHints + "T5"));
+    EXPECT_FALSE(g.active(kGoal));
+
+    cs->playerdata.batchtank = {1, 2, 0, 0, 0};
+    cs->TutorialPress(CoreSystem::TutorialButton::BT4);
+    EXPECT_EQ(cs->playerdata.tutorial, 4);
+    g.frames(120);
+    EXPECT_FALSE(g.active(kGoalPanel)) << "the tutorial's battle opens on its hints";
+    cs->InGameObjReset();
+    cs->PlayerReset();
+    cs->playerdata.tutorial = 4;
+    ASSERT_TRUE(cs->GameStart());
+    g.frames(120);
+    EXPECT_TRUE(g.active(kGoalPanel)) << "a stage started again gets the goal panel";
+}
+
+// The settings window opens in the middle of the screen, where the first hint lies: the hints
+// step aside while it is open, so its buttons work and move nothing on.
+TEST_F(Tutorial, TheHintsStepAsideWhileTheSettingsWindowIsOpen) {
+    ASSERT_TRUE(g.active(kHints + "T1 / BT1-1"));
+    const std::string settings = kRoot + "메뉴모음 / 메인설정창";
+    ASSERT_TRUE(g.run("tap " + kRoot + "메뉴모음 / 메인메뉴 / 메인설정버튼\nwait 0.3\n")) << g.error;
+    EXPECT_FALSE(g.active(kHints + "T1"));
+    const int sfx = cs->settings().g_sfx;
+    ASSERT_TRUE(g.run("tap " + settings + " / MBT환경음소리체크박스\nwait 0.3\n")) << g.error;
+    EXPECT_NE(cs->settings().g_sfx, sfx) << "the tap reached the setting";
+    EXPECT_EQ(cs->playerdata.tutorial, 0);
+    EXPECT_TRUE(g.find(kHints + "T1 / BT1-1")->activeSelf()) << "the hint did not move on";
+    ASSERT_TRUE(g.run("tap " + settings + " / Close\nwait 0.3\n")) << g.error;
+    EXPECT_FALSE(g.active(settings));
+    EXPECT_TRUE(g.active(kHints + "T1 / BT1-1"));
+}
+
+// The hints of the stage screen lie clear of its buttons, the tank list's included: a tap on a
+// button of the screen reaches the button, never a hint.
+TEST_F(Tutorial, TheStageScreenHintsCoverNoButtonOfTheScreen) {
+    ASSERT_TRUE(g.run("tap " + kHints + "T1 / BT1-1\nwait 0.3\ntap " + kHints + "T1 / BT1\nwait 0.3\n")) << g.error;
+    const std::string screen = kRoot + "메뉴모음 / 게임시작";
+    auto overlap = [](const eng::Rect& a, const eng::Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    auto check = [&](const std::vector<std::string>& hints) {
+        g.frames(2);
+        std::vector<eng::Object*> buttons;
+        std::vector<eng::Object*> stack{g.find(screen)};
+        while (!stack.empty()) {
+            eng::Object* o = stack.back();
+            stack.pop_back();
+            if (!o->activeInHierarchy()) continue;
+            if (o->get<game::ButtonHandler>()) buttons.push_back(o);
+            for (size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->child(i));
+        }
+        ASSERT_FALSE(buttons.empty());
+        for (const std::string& h : hints) {
+            eng::Object* hint = g.find(kHints + h);
+            ASSERT_TRUE(hint && hint->activeInHierarchy()) << h;
+            const eng::Rect r = hint->get<eng::RectTransform>()->screenRect();
+            for (eng::Object* b : buttons) {
+                // The list lies over the screen: only what is on top can be tapped.
+                if (g.active(screen + " / 탱크선택") && b->path().find("탱크선택") == std::string::npos) continue;
+                EXPECT_FALSE(overlap(r, b->get<eng::RectTransform>()->screenRect())) << h << " covers " << b->path();
+            }
+        }
+    };
+    check({"T2 / BT2-1"});
+    ASSERT_TRUE(g.run("tap " + kHints + "T2 / BT2-1\nwait 0.3\n")) << g.error;
+    check({"T2 / BT2"});
+    ASSERT_TRUE(g.run("tap " + kHints + "T2 / BT2\nwait 0.3\n")) << g.error;
+    check({"T3 / BT3"});
+    ASSERT_TRUE(g.run("tap " + kHints + "T3 / BT3\nwait 0.3\n")) << g.error;
+    check({"T4 / BT4-1"});
+}
+
+// Slot 1 falls back to tank 1 when the stage screen opens and when the battle slots are reset;
+// tank 1 placed in another slot moves back rather than standing twice.
+TEST_F(Tutorial, TankOneReturnsToSlotOneWithoutStandingTwice) {
+    using Slots = decltype(cs->playerdata.batchtank);
+    cs->playerdata.batchtank = {2, 0, 1, 0, 0};
+    cs->GameStartMenu(0);
+    EXPECT_EQ(cs->playerdata.batchtank, (Slots{1, 0, 0, 0, 0}));
+    cs->playerdata.batchtank = {2, 0, 1, 3, 0};
+    cs->PlayerReset();
+    EXPECT_EQ(cs->playerdata.batchtank, (Slots{1, 0, 0, 3, 0}));
 }
 
 }  // namespace

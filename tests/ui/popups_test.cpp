@@ -181,8 +181,9 @@ TEST_F(Popups, TankUpgradeTableByStoredLevel) {
         SCOPED_TRACE(c.level);
         pd.tank[2].level = c.level;
         state.PopupWindows("탱크강화확인", src);
-        EXPECT_EQ(TextOf(p, "강화표 / 레벨강화전"), std::to_string(c.level));
-        EXPECT_EQ(TextOf(p, "강화표 / 레벨강화후"), std::to_string(c.level + 1));
+        // The levels read as tank management shows them: stored level + 1.
+        EXPECT_EQ(TextOf(p, "강화표 / 레벨강화전"), std::to_string(c.level + 1));
+        EXPECT_EQ(TextOf(p, "강화표 / 레벨강화후"), std::to_string(c.level + 2));
         EXPECT_EQ(TextOf(p, "강화표 / 공격력강화전"), c.dmgBefore);
         EXPECT_EQ(TextOf(p, "강화표 / 공격력강화후"), c.dmgAfter);
         EXPECT_EQ(TextOf(p, "강화표 / 체력강화전"), std::to_string(c.hpBefore));
