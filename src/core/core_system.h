@@ -79,6 +79,8 @@ public:
     static constexpr const char* kTankTemplate = "플레이캐릭터1";
     static constexpr const char* kTankName = "플레이캐릭터";  // + battle slot 1..5
     static constexpr int kBattleTanks = 5;
+    // Covers the store popup while a rewarded advert plays: the store shows it, the result hides it.
+    static constexpr const char* kAdvertCover = "예비커버";
 
     static CoreSystem* instance;
     // The controller, or nullptr before its OnCreate and after its removal.

@@ -156,11 +156,8 @@ void CoreSystem::ShowRewardedAd() {
     });
 }
 
-// The store's advert box covers its popup while the advert plays.
-constexpr const char* kAdvertCover = "예비커버";
-
 static void HideAdvertCover(CoreSystem& cs) {
-    if (eng::Object* cover = cs.popups().payconfobj ? cs.popups().payconfobj->find(kAdvertCover) : nullptr)
+    if (eng::Object* cover = cs.popups().payconfobj ? cs.popups().payconfobj->find(CoreSystem::kAdvertCover) : nullptr)
         cover->setActive(false);
 }
 

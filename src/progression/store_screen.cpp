@@ -24,7 +24,6 @@ void SetActiveAt(eng::Object* from, const std::string& path, bool on) { screens:
 
 constexpr const char* kReveal = "메뉴모음 / 아이템오픈";
 constexpr double kRevealDelay = 0.3;  // real seconds before the boxes show
-constexpr const char* kAdvertCover = "예비커버";
 
 // One revealed box: the grade frame on "아이템", the icon on "아이템 / 아이템이미지".
 void ShowBox(eng::Object* box, int itemnum, const ItemTables& items) {
