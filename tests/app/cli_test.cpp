@@ -376,15 +376,17 @@ TEST_F(GameCli, ShippedNewPlayerWalkWinsStageOneBuysAndStartsStageTwo) {
 }
 
 // The items walk-through on a saved game holding seven items: the equipment screen, a sale, a
-// mix. The walk checks what the screens show; the saved game afterwards holds what they showed.
-TEST_F(GameCli, ShippedItemsScriptSellsAndMixesAndSavesTheResult) {
+// mix, a barrel fitted into tank 1 and its damage in battle. The walk checks what the screens
+// show; the saved game afterwards holds what they showed.
+TEST_F(GameCli, ShippedItemsScriptSellsMixesFitsAndSavesTheResult) {
     if (!fs::exists(std::string(KM_DATA_DIR) + "/scenes/QZ.xml")) GTEST_SKIP() << "no main scene";
     fs::create_directories(fs::path(userDir) / "Resources");
     fs::copy_file(shippedScript("items-save.json"), fs::path(userDir) / "Resources" / "SaveData.json");
     const std::string korean = "cd " + shellQuote(dir.string()) + " && LANG=ko_KR.UTF-8 LANGUAGE=";
     const GameRun r = runGame("--headless --seed 7 " + userArg() + " --script " + shellQuote(shippedScript("items.txt")), korean);
     ASSERT_EQ(r.status, 0) << r.output;
-    for (const char* shot : {"items-inventory.png", "items-mix.png", "items-after-mix.png"})
+    for (const char* shot : {"items-inventory.png", "items-mix.png", "items-after-mix.png", "items-fit-picked.png",
+                             "items-fitted.png", "items-battle-fitted.png"})
         EXPECT_TRUE(fs::is_regular_file(dir / shot)) << shot;
     std::ifstream in(fs::path(userDir) / "Resources" / "SaveData.json");
     const std::string save((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -396,4 +398,10 @@ TEST_F(GameCli, ShippedItemsScriptSellsAndMixesAndSavesTheResult) {
         ASSERT_NE(at, std::string::npos) << key;
         EXPECT_EQ(save.compare(at + key.size(), 2, "0\"") == 0, i == 5) << "entry " << i;
     }
+    // The barrel (entry 2) sits in tank 1's slot 12, and the two links point at each other;
+    // no other entry is linked.
+    EXPECT_EQ(SavedValue(save, "inventory[2].itemnum"), "1201");
+    EXPECT_EQ(SavedValue(save, "inventory[2].eqlink"), "112");
+    EXPECT_EQ(SavedValue(save, "playerdata.plon[1].eqdata[12].eqnum"), "2");
+    for (int i : {1, 3, 4}) EXPECT_EQ(SavedValue(save, "inventory[" + std::to_string(i) + "].eqlink"), "0") << "entry " << i;
 }

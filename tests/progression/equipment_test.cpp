@@ -6,10 +6,29 @@
 #include "support/shipped_game.h"
 
 using gamesupport::FinishedPlayer;
+using gamesupport::SaveEntries;
 using gamesupport::ShippedGame;
 using gamesupport::WriteHandSave;
 
 namespace {
+
+// Every key and value of the saved game in the user folder, in file order.
+SaveEntries ReadHandSave(const std::string& userDir) {
+    std::ifstream in(std::filesystem::path(userDir) / "Resources" / "SaveData.json", std::ios::binary);
+    const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+    SaveEntries out;
+    if (!table.is_array()) return out;
+    for (const auto& group : table)
+        for (const auto& e : group.value("savedata", nlohmann::json::array()))
+            out.emplace_back(e.value("Savecode", ""), e.value("Savevelu", ""));
+    return out;
+}
+
+std::string SavedValue(const SaveEntries& saved, const std::string& key) {
+    for (const auto& [k, v] : saved)
+        if (k == key) return v;
+    return "";
+}
 
 int ShownCells(const game::CoreSystem& cs) {
     int shown = 0, last = 0;
@@ -90,6 +109,7 @@ TEST(EquipmentShipped, AFittedBarrelRaisesTheBattleDamageOnceItsSlotOpens) {
     eng::Object* fit = game.find("전체오브젝트 / 메뉴모음 / 탱크관리 / 장착창")->findDescendant("MBT장비장착");
     ASSERT_NE(fit, nullptr);
     // The grade-B barrel sorts first.
+    const int saves = cs.savecount;
     ASSERT_TRUE(game.run("tap 전체오브젝트 / 메뉴모음 / 인벤토리 / 내부창 / 슬라이드 / 인벤토리0\nwait 0.3\ntap " +
                          fit->path() + "\nwait 0.3"))
         << game.error;
@@ -99,6 +119,14 @@ TEST(EquipmentShipped, AFittedBarrelRaisesTheBattleDamageOnceItsSlotOpens) {
     EXPECT_EQ(cs.Entry(at)->itemnum, 1201);
     EXPECT_EQ(cs.Entry(at)->eqlink, 112);
     EXPECT_EQ(t.eqdata[12].eqslot->findChild("장착이미지")->get<eng::Image>()->sprite, cs.ItemAt(1201).itemimg);
+    // The fit button asks for one save, and the saved game holds both ends of the link.
+    EXPECT_EQ(cs.savecount, saves + 1);
+    cs.savestore.Flush();
+    const SaveEntries saved = ReadHandSave(game.userDir());
+    const std::string entry = "inventory[" + std::to_string(at) + "]";
+    EXPECT_EQ(SavedValue(saved, entry + ".eqlink"), "112");
+    EXPECT_EQ(SavedValue(saved, entry + ".itemnum"), "1201");
+    EXPECT_EQ(SavedValue(saved, "playerdata.plon[1].eqdata[12].eqnum"), std::to_string(at));
 
     ASSERT_TRUE(cs.GameStart());
     game.frames(2);
