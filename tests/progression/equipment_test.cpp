@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui.h"
+#include "progression/item_screens.h"
 #include "support/hand_save.h"
 #include "support/shipped_game.h"
 
@@ -143,6 +144,59 @@ TEST(EquipmentShipped, AFittedBarrelRaisesTheBattleDamageOnceItsSlotOpens) {
     game.frames(2);
     const float shot = derived + derived * t.updamage * 0.01f;  // one in-battle level above 1
     EXPECT_EQ(cs.gt_tdmg->text, std::to_string(static_cast<int>(shot)));
+}
+
+}  // namespace
+
+namespace {
+
+// The mix confirm on the shipped screens: before the mix tab was ever opened it finds no
+// inputs; with an input changed since it was picked it pays nothing, makes nothing, tells the
+// player and lets them pick again.
+TEST(EquipmentShipped, AMixConfirmPaysNothingWithoutInputsOrWithAnInputChangedSincePicked) {
+    ShippedGame game("equipment_mix");
+    WriteHandSave(game.userDir(), {FinishedPlayer({{"playerdata.cash", "1000"}}), {{"playerdata.plon[1].tgrade", "1"}},
+                                   {{"inventory[1].itemnum", "100"},
+                                    {"inventory[2].itemnum", "201"},
+                                    {"inventory[3].itemnum", "202"}}});
+    ASSERT_TRUE(game.boot()) << game.error;
+    game::CoreSystem& cs = *game.cs;
+    const auto items = [&] {
+        std::vector<int> out;
+        for (int i = 1; i <= 4; ++i) out.push_back(cs.inventory[static_cast<size_t>(i)].itemnum);
+        return out;
+    };
+    const std::vector<int> before = items();
+    const std::string line = "전체오브젝트 / 최상위 / 자동안내 / 윈도우 / 글자";
+    const int saves = cs.savecount;
+
+    cs.MixItem();
+    game.frames(2);
+    EXPECT_EQ(cs.playerdata.Getcash(), 1000);
+    EXPECT_EQ(items(), before);
+    EXPECT_FALSE(game.active("전체오브젝트 / 최상위 / 팝업창 / 종류 / 아이템강화결과"));
+    EXPECT_NE(game.find(line)->get<eng::Text>()->text, "조합할 장비를 다시 선택하세요.")
+        << "missing inputs are refused without a message";
+
+    const std::string cell = "전체오브젝트 / 메뉴모음 / 인벤토리 / 내부창 / 슬라이드 / 인벤토리";
+    ASSERT_TRUE(game.run("tap 전체오브젝트 / 메뉴모음 / 메인메뉴 / MBT장비관리\nwait 0.5\n"
+                         "tap 전체오브젝트 / 메뉴모음 / 장비관리 / 탭 / BT장비조합\nwait 0.3\n"
+                         "tap " + cell + "0\nwait 0.3\ntap " + cell + "1\nwait 0.3\ntap " + cell + "2\nwait 0.3\n"
+                         "tap 전체오브젝트 / 메뉴모음 / 장비관리 / 아이템선택 / 조합창 / MBT조합\nwait 0.3\n"
+                         "expect-active 전체오브젝트 / 최상위 / 팝업창 / 종류 / 아이템강화확인"))
+        << game.error;
+    ASSERT_EQ(cs.items().mixstate.mix, (std::array<int, 3>{1, 2, 3}));
+    // Behind the open popup, the second input is fitted to a tank.
+    cs.inventory[2].eqlink = 121;
+    ASSERT_TRUE(game.run("tap BT강화하기확인\nwait 0.3")) << game.error;
+    EXPECT_EQ(cs.playerdata.Getcash(), 1000);
+    EXPECT_EQ(items(), before);
+    EXPECT_EQ(cs.savecount, saves);
+    EXPECT_EQ(cs.items().mixstate.mix, (std::array<int, 3>{game::emptyslot, game::emptyslot, game::emptyslot}));
+    EXPECT_FALSE(game.active("전체오브젝트 / 최상위 / 팝업창 / 종류 / 아이템강화확인"));
+    EXPECT_TRUE(game.active(line));
+    EXPECT_EQ(game.find(line)->get<eng::Text>()->text, "조합할 장비를 다시 선택하세요.");
+    EXPECT_FALSE(game.active(cell + "0 / 선택중이미지"));
 }
 
 }  // namespace
