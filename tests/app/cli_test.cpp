@@ -386,7 +386,7 @@ TEST_F(GameCli, ShippedItemsScriptSellsMixesFitsAndSavesTheResult) {
     const GameRun r = runGame("--headless --seed 7 " + userArg() + " --script " + shellQuote(shippedScript("items.txt")), korean);
     ASSERT_EQ(r.status, 0) << r.output;
     for (const char* shot : {"items-inventory.png", "items-mix.png", "items-after-mix.png", "items-fit-picked.png",
-                             "items-fitted.png", "items-battle-fitted.png"})
+                             "items-fitted.png", "items-fit-reopened.png", "items-battle-fitted.png"})
         EXPECT_TRUE(fs::is_regular_file(dir / shot)) << shot;
     std::ifstream in(fs::path(userDir) / "Resources" / "SaveData.json");
     const std::string save((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
