@@ -16,7 +16,7 @@
 #include <string>
 
 #include "core/core_system.h"
-#include "core/game_components.h"
+#include "app/game_components.h"
 #include "core/round_scripts.h"
 #include "engine/engine.h"
 #include "engine/log.h"

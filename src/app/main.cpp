@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/options.h"
-#include "core/game_components.h"
+#include "app/game_components.h"
 #include "engine/engine.h"
 #include "engine/render.h"
 #include "engine/script_runner.h"

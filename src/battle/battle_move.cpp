@@ -10,7 +10,7 @@
 #include "engine/collider.h"
 #include "engine/object.h"
 #include "engine/particles.h"
-#include "ui/menu_manager.h"
+#include "battle/battle_field.h"
 #include "units/player_move.h"
 
 namespace game {

@@ -204,7 +204,7 @@ void CoreSystem::IngameTankUpgrade(int n) {
     IngameEqslotCheck(n);
     playerdata.CheckAssiset(ingamelevel, *this, *this);
     // Any upgrade press moves the tutorial on, paid or not.
-    TutorialUpgraded();
+    events().TutorialUpgraded(*this);
 }
 
 void CoreSystem::IngameTankRepair(int n) {

@@ -2,7 +2,7 @@
 // the paid early return of a destroyed tank, the slot icons and the effect player.
 #include <string>
 
-#include "battle/battle_state.h"
+#include "core/battle_state.h"
 #include "core/core_system.h"
 
 #include "battle/path_finding.h"

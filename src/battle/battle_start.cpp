@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_state.h"
+#include "core/battle_state.h"
 #include "core/core_system.h"
 #include "engine/audio.h"
 #include "engine/collider.h"
@@ -14,8 +14,9 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "ui/info_panels.h"
-#include "ui/menu_manager.h"
+#include "battle/battle_field.h"
 #include "ui/sound.h"
+#include "units/monster.h"
 
 namespace game {
 
@@ -114,7 +115,7 @@ bool CoreSystem::GameStart() {
     // The last battle's levels would open item slots (and their bonuses) before this one starts.
     ingamelevel.fill(0);
     ingamelevel[1] = 1;
-    for (int k = 0; k < kBattleTanks; ++k) EqImgReflash(playerdata.batchtank[static_cast<size_t>(k)]);
+    for (int k = 0; k < kBattleTanks; ++k) events().EqImgReflash(*this, playerdata.batchtank[static_cast<size_t>(k)]);
 
     ClearDebuffs();
     for (size_t i = 0; i < static_cast<size_t>(kBattleTanks); ++i)

@@ -17,6 +17,7 @@
 #include "ui/popups.h"
 #include "ui/sound.h"
 #include "units/player_missile.h"
+#include "ui/language.h"
 
 namespace game {
 
@@ -112,7 +113,7 @@ void CoreSystem::GameClear() {
     eng::Object* controller = Allobj ? Allobj->findChild(kController) : nullptr;
     eng::Object* panel = Find(controller, kVictoryPanel);
     if (panel) panel->setActive(true);
-    SetTextAt(panel, kTitleText, LanguageNRenew("방어성공"));
+    SetTextAt(panel, kTitleText, language().LanguageNRenew("방어성공"));
     for (int s = 1; s <= 3; ++s) {
         const std::string mark = "클리어등급 / 별" + std::to_string(s);
         SetActiveAt(panel, mark, true);
@@ -127,7 +128,7 @@ void CoreSystem::GameClear() {
         if (best < s) {
             best = s;
             bonus += kFirstClearBonus;
-            note = " " + LanguageNRenew(kFirstClearNote);
+            note = " " + language().LanguageNRenew(kFirstClearNote);
         }
         SetActiveAt(panel, "클리어등급 / 별" + std::to_string(s) + " / 별온", true);
     }
@@ -154,7 +155,7 @@ void CoreSystem::GameClear() {
         } else {
             // A full inventory keeps nothing: the panel shows no item and the player is told.
             if (itembox) itembox->setActive(false);
-            Popups::PrintMent(LanguageNRenew(kInventoryFull), mentobj, *this);
+            Popups::PrintMent(language().LanguageNRenew(kInventoryFull), mentobj, *this);
         }
     }
 
@@ -167,7 +168,7 @@ void CoreSystem::GameClear() {
     InGameObjReset();
     g_gameend = 1;  // the reset opened the result for a next battle; this one stays won
     PlayerReset();
-    MapClearCheck();
+    events().MapClearCheck(*this);
     DataSave();
     eng::Time::setTimeScale(0);
 }
@@ -180,7 +181,7 @@ void CoreSystem::GameOver() {
     eng::Object* controller = Allobj ? Allobj->findChild(kController) : nullptr;
     eng::Object* panel = Find(controller, kDefeatPanel);
     if (panel) panel->setActive(true);
-    SetTextAt(panel, kTitleText, LanguageNRenew("방어실패"));
+    SetTextAt(panel, kTitleText, language().LanguageNRenew("방어실패"));
     InGameObjReset();
     g_gameend = 2;
     PlayerReset();
@@ -220,8 +221,8 @@ void CoreSystem::GameEndAccept() {
     g_gamestart = 0;
     eng::Time::setTimeScale(1);
     PlayerReset();
-    MapClearCheck();
-    TutorialBackFromBattle();
+    events().MapClearCheck(*this);
+    events().TutorialBackFromBattle(*this);
 }
 
 void CoreSystem::TankGetCheck(int k) {

@@ -14,34 +14,33 @@
 // script) shows the message on the loading display and in the log and stops there: the game
 // never goes on half-built. A missing scene object is logged and skipped.
 //
-// The records live in plain state structs that the controller inherits; the parts with
-// operations of their own (path finder, settings, popups, info displays) are members handed
-// out by accessors (paths(), settings(), popups(), info()). A copy of the controller (the
-// engine clones behaviours) copies every part. Fields are public on purpose: the game's parts
-// read and write them directly.
+// The records and tables live in plain state structs of src/core that the controller inherits
+// (their fields keep their names). The parts with operations of their own live in the folders
+// above and are members behind pointers, handed out by accessors (battle(), paths(), language(),
+// saved(), settings(), popups(), info(), items()): this header names their types only, so a
+// part's header reaches only its folder and its users. The start-up spine (OnBegin to the title
+// touch) is the application's (src/app/controller.cpp). A unit or the battle reaches a part
+// above it through events(). A copy of the controller (the engine clones behaviours) copies
+// every part. Fields are public on purpose: the game's parts read and write them directly.
 #include <array>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "battle/battle_state.h"
+#include "core/battle_state.h"
+#include "core/game_events.h"
 #include "core/inventory.h"
 #include "core/item_data.h"
 #include "core/map_data.h"
+#include "core/monster_data.h"
 #include "core/part.h"
 #include "core/player_data.h"
 #include "core/pools.h"
 #include "core/round_scripts.h"
-#include "units/monster.h"
 #include "engine/behaviour.h"
-#include "engine/routine.h"
 #include "engine/math.h"
-#include "persistence/online_road.h"
-#include "persistence/save_state.h"
+#include "engine/routine.h"
 #include "platform/adverts.h"
-#include "progression/achievement.h"
-#include "ui/language.h"
-#include "units/monster_data.h"
 
 namespace eng {
 class Animator;
@@ -52,7 +51,13 @@ class Text;
 
 namespace game {
 
+class Achievement;
 class dataloading;
+struct LanguageState;
+struct MonsterBattle;
+class OnlineRoad;
+struct SaveHooks;
+struct SaveState;
 struct PathFinding;
 struct Settings;
 struct Popups;
@@ -62,7 +67,6 @@ struct ItemRecords;
 struct Sound;
 
 class CoreSystem : public eng::Component<CoreSystem>,
-                   public LanguageState,
                    public PlayerRecords,
                    public StageTables,
                    public RoundScripts,
@@ -70,7 +74,6 @@ class CoreSystem : public eng::Component<CoreSystem>,
                    public ItemTables,
                    public InventoryState,
                    public ObjectPools,
-                   public SaveState,
                    public BattleState {
 public:
     static constexpr const char* kType = "CoreSystem";
@@ -95,7 +98,11 @@ public:
     Settings& settings() const { return *settings_; }  // music, effects, quality (ui/settings.h)
     Popups& popups() const { return *popups_; }        // the popup window (ui/popups.h)
     InfoPanels& info() const { return *info_; }        // shared displays, debug log (ui/info_panels.h)
+    // The upward calls of the units and the battle (app/game_events.cpp).
+    const GameEvents& events() const { return *events_; }
     ItemScreen& items() const { return *items_; }      // the grid, the mix inputs (progression/item_screens.h)
+    LanguageState& language() const { return *language_; }  // the packs and the language pass (ui/language.h)
+    SaveState& saved() const { return *saved_; }       // the saved game (persistence/save_state.h)
 
     // --- scene references (OnBegin) ---------------------------------------------------------
     eng::Object* Allobj = nullptr;         // root "전체오브젝트"
@@ -119,7 +126,7 @@ public:
     bool skillcheck = false;  // the skill window shows upgrade texts while set
     int g_autoang = 0;
     int g_invenadd = 0;    // inventory rows bought
-    Achievement acvdata;  // the achievement table (progression/achievement.h)
+    Part<Achievement> acvdata;  // the achievement table (progression/achievement.h)
     std::array<float, 10> nextattack{}, nextatheal{};
     std::string daytext, adstext;  // box-button texts once a box is ready
     // Why start-up stopped (a malformed resource), empty while it runs or after it succeeded.
@@ -159,7 +166,7 @@ public:
     int savecount = 0;
 
     // The device road: sign-in, the cloud saved game, web time, version check (online_wiring.cpp).
-    OnlineRoad online;
+    Part<OnlineRoad> online;
     int adstype = 0;  // platform::AdRewardKind of the next advert's reward
 
     void OnCreate() override;
@@ -476,11 +483,14 @@ public:
     void BindParts();
 
 private:
+    const GameEvents* events_;  // set by the constructor: the application's carrier
     Part<PathFinding> paths_;
     Part<Settings> settings_;
     Part<Popups> popups_;
     Part<InfoPanels> info_;
     Part<ItemScreen> items_;
+    Part<LanguageState> language_;
+    Part<SaveState> saved_;
 
     // The slot entry of a tank coming onto the field: level up, placed, full HP, debuffs clear.
     void EnterSlot(int n);

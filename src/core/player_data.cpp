@@ -1,5 +1,7 @@
 #include "core/player_data.h"
 
+#include <algorithm>
+
 #include "engine/log.h"
 #include "engine/sprite.h"
 
@@ -107,6 +109,32 @@ void PlayerData::initdata(eng::Object* Allobj, eng::Object* playingplayer) {
         t.InitInfo(r.info[0], r.info[1], r.info[2], r.info[3]);
         for (const SlotLayout& s : kSlotLayout)
             t.initploneq(s.slot, s.pos, 0, s.enable, s.ingameenable, 0, Allobj, playingplayer);
+    }
+}
+
+PlonData* TankOf(PlayerData& playerdata, int kind) {
+    if (kind < 0 || static_cast<size_t>(kind) >= playerdata.tank.size()) return nullptr;
+    return &playerdata.tank[static_cast<size_t>(kind)];
+}
+
+// --- the tank record's grade and open slots -----------------------------------------------------
+
+void PlayerData::EqSlotCheck(int k) {
+    PlonData* t = TankOf(*this, k);
+    if (!t) return;
+    if (t->level > 1) t->tgrade = std::max(t->tgrade, 2);
+    if (t->level > 4) t->tgrade = std::max(t->tgrade, 3);
+    if (t->level > 7) t->tgrade = std::max(t->tgrade, 4);
+    for (int s = 0; s < kEqSlots; ++s) {
+        EqSlotData& slot = t->eqdata[static_cast<size_t>(s)];
+        bool on = t->tgrade >= slot.enableslot;
+        if (slot.enableslot == 0) on = false;
+        if (slot.disableslot != 0 && t->tgrade >= slot.disableslot) on = false;
+        slot.sloton = on;
+        // The in-battle panel's four icons are the gear slots; entry 0 takes the rest.
+        const auto at = std::find(kGearSlots.begin(), kGearSlots.end(), s);
+        const size_t shown = at == kGearSlots.end() ? 0 : static_cast<size_t>(at - kGearSlots.begin()) + 1;
+        t->infosloton[shown] = slot;
     }
 }
 

@@ -106,4 +106,10 @@ struct PlayerRecords {
     TankImage tankimg;
 };
 
+// The four slots that carry gear, in the order of the in-battle icons.
+inline constexpr std::array<int, 4> kGearSlots{12, 21, 22, 23};
+
+// The tank record of a kind, or nullptr outside the roster.
+PlonData* TankOf(PlayerData& playerdata, int kind);
+
 }  // namespace game

@@ -1,18 +1,8 @@
 #include "core/pools.h"
 
-#include <memory>
-#include <string>
-
 #include "core/core_system.h"
 #include "engine/log.h"
 #include "engine/object.h"
-#include "engine/scene.h"
-#include "engine/ui.h"
-#include "units/monster.h"
-#include "units/monster_missile.h"
-#include "units/monster_skill.h"
-#include "units/player_missile.h"
-#include "units/player_skill.h"
 
 namespace game {
 
@@ -35,138 +25,12 @@ int ObjectPools::CheckPlayerMissile(std::span<const int> mi, int j, int k) const
     return -1;
 }
 
-MonsterMissile* ObjectPools::CheckEnemyMissile() const { return FirstInactiveComponent<MonsterMissile>(enemymissile); }
-MonsterSkill* ObjectPools::FindEmptyMS() const { return FirstInactiveComponent<MonsterSkill>(monsterskill); }
-PlayerSkill* ObjectPools::FindEmptyPS() const { return FirstInactiveComponent<PlayerSkill>(playerskill); }
 
 int CoreSystem::CheckBuf() const {
     const auto& areas = playerdata.bufdata;
     for (size_t i = 0; i < areas.size(); ++i)
         if (areas[i].bufobj && !areas[i].bufobj->activeSelf()) return static_cast<int>(i);
     return -1;
-}
-
-namespace {
-
-constexpr const char* kRootPath = "전체오브젝트 / ";
-
-template <class T>
-T* FindWidget(eng::Object* Allobj, const std::string& path) {
-    eng::Object* o = Allobj ? Allobj->find(path) : nullptr;
-    if (!o) {
-        eng::logError("pools: \"%s%s\" is missing", kRootPath, path.c_str());
-        return nullptr;
-    }
-    T* t = o->get<T>();
-    if (!t) eng::logError("pools: \"%s%s\" has no %s", kRootPath, path.c_str(), T::kType);
-    return t;
-}
-
-// Where the copies of a pool go.
-enum class Placement {
-    GroupOrigin,   // under the group at local position 0
-    GroupKeepsPlace,  // under the group where the template stands in the world
-    SceneTop,      // a root of the scene
-};
-
-// Clones plan.size parked (inactive) copies of the template. A missing template or group is
-// logged and leaves the pool empty.
-std::vector<eng::Object*> MakePool(const PoolPlan& plan, Placement where, eng::Object* Allobj,
-                                   eng::Object* ingame, eng::Scene* scene) {
-    std::vector<eng::Object*> pool;
-    const std::string templPath = std::string(kTemplateFolder) + " / " + plan.templ;
-    eng::Object* templ = Allobj ? Allobj->find(templPath) : nullptr;
-    if (!templ) {
-        eng::logError("pools: template \"%s%s\" is missing; that pool stays empty", kRootPath, templPath.c_str());
-        return pool;
-    }
-    eng::Object* group = nullptr;
-    if (where == Placement::SceneTop) {
-        if (!scene) {
-            eng::logError("pools: the controller is in no scene; the %s pool stays empty", plan.templ);
-            return pool;
-        }
-    } else {
-        group = ingame ? ingame->findChild(plan.group) : nullptr;
-        if (!group) {
-            eng::logError("pools: group \"게임화면 / 드래그 / 인게임드래그 / %s\" is missing; the %s pool stays empty",
-                          plan.group, plan.templ);
-            return pool;
-        }
-    }
-    const eng::Vec3 templWorld = templ->position();
-    pool.reserve(static_cast<size_t>(plan.size));
-    for (int i = 0; i < plan.size; ++i) {
-        std::unique_ptr<eng::Object> copy = templ->cloneTree();
-        // Parked before it joins the scene, so it first wakes when a battle takes it. Each time
-        // it is given back, handles to it from that turn go null.
-        copy->setActive(false);
-        copy->setPooled(true);
-        copy->setLocalScale({1, 1, 1});
-        eng::Object* placed = nullptr;
-        switch (where) {
-            case Placement::GroupOrigin:
-                copy->setLocalPosition({0, 0, 0});
-                placed = group->addChild(std::move(copy));
-                break;
-            case Placement::GroupKeepsPlace:
-                placed = group->addChild(std::move(copy));
-                placed->setPosition(templWorld);
-                break;
-            case Placement::SceneTop:
-                copy->setLocalPosition({0, 0, 0});
-                placed = scene->addRoot(std::move(copy));
-                break;
-        }
-        pool.push_back(placed);
-    }
-    return pool;
-}
-
-}  // namespace
-
-void CoreSystem::InitObject() {
-    const std::string window = "게임컨트롤러 / 조작버튼 / 아래메뉴 / 탱크정보 / 윈도우 / ";
-    gt_thp = FindWidget<eng::Text>(Allobj, window + "체력 / 체력text");
-    gt_tlv = FindWidget<eng::Text>(Allobj, window + "레벨 / 레벨text");
-    gt_tdmg = FindWidget<eng::Text>(Allobj, window + "공격력 / 공격력text");
-    const char* numbers[] = {"숫자10", "숫자100", "숫자1000"};
-    for (size_t i = 0; i < menunumtext.size(); ++i)
-        menunumtext[i] = FindWidget<eng::Text>(Allobj, std::string("메뉴모음 / 메인메뉴 / ") + numbers[i]);
-    const std::string upper = "게임컨트롤러 / 조작버튼 / 위메뉴 / ";
-    wavegagescroll = FindWidget<eng::ScrollRect>(Allobj, upper + "wavegage / wavegage / gage");
-    wavegageext = FindWidget<eng::Text>(Allobj, upper + "wavetimer / cover / covertext");
-    wavetimegage = FindWidget<eng::Image>(Allobj, upper + "wavetimer / wavegage / gage");
-
-    eng::Scene* scene = host() ? object().scene() : nullptr;
-    auto make = [&](const PoolPlan& plan, Placement where) { return MakePool(plan, where, Allobj, ingame, scene); };
-    enemymissile = make(kEnemyMissilePool, Placement::GroupOrigin);
-    playermissile = make(kPlayerMissilePool, Placement::GroupOrigin);
-    playermissilebeam = make(kBeamEffectPool, Placement::SceneTop);
-    // The beam effect serves no tank yet.
-    for (eng::Object* b : playermissilebeam)
-        if (auto* link = b->get<beaminspector>()) link->eqlink = -1;
-    enemy = make(kEnemyPool, Placement::GroupOrigin);
-    monsters.assign(enemy.size(), nullptr);
-    for (size_t i = 0; i < enemy.size(); ++i) {
-        enemy[i]->setName(kEnemyName);
-        monsters[i] = enemy[i]->get<Monster>();
-    }
-    enemydeath = make(kCorpsePool, Placement::GroupOrigin);
-    enemyhit = make(kHitEffectPool, Placement::GroupOrigin);
-    playereffect = make(kTankEffectPool, Placement::GroupOrigin);
-    playerskill = make(kPlayerSkillPool, Placement::GroupOrigin);
-    const std::vector<eng::Object*> areas = make(kBuffAreaPool, Placement::GroupKeepsPlace);
-    for (size_t i = 0; i < playerdata.bufdata.size(); ++i)
-        playerdata.bufdata[i].bufobj = i < areas.size() ? areas[i] : nullptr;
-    monsterskill = make(kMonsterSkillPool, Placement::GroupOrigin);
-
-    rounddata = RoundData{};
-    rounddata.InitRoundData();
-    // Through the instance, so a copy of the controller never writes into the original's log.
-    rounddata.PrintDebug = [](const std::string& line) {
-        if (CoreSystem* cs = SharedSystem()) cs->PrintDebug(line);
-    };
 }
 
 }  // namespace game

@@ -91,13 +91,6 @@ struct ObjectPools {
     int CheckMonster() const { return FirstInactive(enemy); }
     int CheckEmptyMS() const { return FirstInactive(monsterskill); }
 
-    // The tower missile, skill area and support-skill object of the first free entry of their
-    // pools; nullptr when the pool is exhausted, and the caller then takes nothing (a full pool
-    // never hands out a live object).
-    MonsterMissile* CheckEnemyMissile() const;
-    MonsterSkill* FindEmptyMS() const;
-    PlayerSkill* FindEmptyPS() const;
-
     // The component T of the first inactive object of a pool that carries one, or nullptr when
     // the pool is exhausted: the caller then skips its action.
     template <class T>

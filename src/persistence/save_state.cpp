@@ -1,5 +1,7 @@
 #include "persistence/save_state.h"
 
+#include "core/core_system.h"
+
 #include <utility>
 
 #include "engine/engine.h"
@@ -327,6 +329,12 @@ void SaveState::DataReset() {
     NewGameValues(r);
     if (savehooks.InfoWindowRe) savehooks.InfoWindowRe();
     if (r.playerdata->tutorial == 0 && savehooks.ShowFirstHint) savehooks.ShowFirstHint();
+}
+
+// A save request of the game: counted, then the saved game's own save.
+void CoreSystem::DataSave() {
+    ++savecount;
+    saved().DataSave();
 }
 
 }  // namespace game

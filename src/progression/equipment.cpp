@@ -13,6 +13,7 @@
 #include "progression/item_screens.h"
 #include "ui/popups.h"
 #include "ui/sound.h"
+#include "ui/language.h"
 
 namespace game {
 
@@ -58,8 +59,8 @@ void CoreSystem::InvenSort(int mode) {
 void CoreSystem::ItemWindowRenew() {
     ItemRecords r = Items();
     ItemScreen::ItemWindowRenew(
-        Allobj, r, [this](const std::string& s) { return LanguageNRenew(s); },
-        [this](const std::string& s) { return LanguageIRenew(s); });
+        Allobj, r, [this](const std::string& s) { return language().LanguageNRenew(s); },
+        [this](const std::string& s) { return language().LanguageIRenew(s); });
 }
 
 void CoreSystem::ItemSlotPick(int i) {
@@ -77,7 +78,7 @@ void CoreSystem::ItemSlotPick(int i) {
         const bool holds = t && s > 0 && s < kEqSlots && t->eqdata[static_cast<size_t>(s)].eqnum == pd.selectinv;
         eng::Object* panel = Allobj ? Allobj->find(kFittingPanel) : nullptr;
         if (eng::Object* label = panel ? panel->findDescendant(kFitLabel) : nullptr)
-            if (auto* text = label->get<eng::Text>()) text->text = LanguageNRenew(holds ? kTakeOut : kFit);
+            if (auto* text = label->get<eng::Text>()) text->text = language().LanguageNRenew(holds ? kTakeOut : kFit);
     }
     ItemWindowRenew();
 }
@@ -111,7 +112,7 @@ void CoreSystem::MixItem() {
         ReturnMixGrade();
         ChangeMixImg();
         if (popups().payconfobj) popups().payconfobj->setActive(false);
-        Popups::PrintMent(LanguageNRenew(kPickAgain), mentobj, *this);
+        Popups::PrintMent(language().LanguageNRenew(kPickAgain), mentobj, *this);
         return;
     }
     if (m.outcome != MixOutcome::Mixed) return;
@@ -165,10 +166,10 @@ void CoreSystem::SelectEqSlot(int kind, int n) {
     pd.selectitem = e ? e->itemnum : 0;
     eng::Object* panel = Allobj ? Allobj->find(kFittingPanel) : nullptr;
     if (eng::Object* label = panel ? panel->findDescendant(kFitLabel) : nullptr)
-        if (auto* text = label->get<eng::Text>()) text->text = LanguageNRenew(e ? kTakeOut : kFit);
+        if (auto* text = label->get<eng::Text>()) text->text = language().LanguageNRenew(e ? kTakeOut : kFit);
     ItemScreen::FillItemPanel(
         Allobj ? Allobj->find(kFittingPicker) : nullptr, *this, pd.selectitem,
-        [this](const std::string& x) { return LanguageNRenew(x); }, [this](const std::string& x) { return LanguageIRenew(x); });
+        [this](const std::string& x) { return language().LanguageNRenew(x); }, [this](const std::string& x) { return language().LanguageIRenew(x); });
 }
 
 void CoreSystem::SelectItemEq() {

@@ -268,10 +268,6 @@ int EqSlotIndex(int kind, int n) {
     }
 }
 
-PlonData* TankOf(PlayerData& playerdata, int kind) {
-    if (kind < 0 || static_cast<size_t>(kind) >= playerdata.tank.size()) return nullptr;
-    return &playerdata.tank[static_cast<size_t>(kind)];
-}
 
 bool CheckCanEq(const std::vector<InvenTory>& inventory, const PlayerData& playerdata, int inv, int s, int k) {
     if (inv < 1 || static_cast<size_t>(inv) >= inventory.size()) return false;
@@ -329,27 +325,6 @@ float SlotAttackTime(const PlonData& tank, const EqSlotData& slot, const std::ve
     const int n = SlotItem(inventory, slot);
     if (items.ItemAt(n).speed > 0 && std::isfinite(tank.attime)) return tank.attime;
     return kNeverFires;
-}
-
-// --- the tank record's grade and open slots -----------------------------------------------------
-
-void PlayerData::EqSlotCheck(int k) {
-    PlonData* t = TankOf(*this, k);
-    if (!t) return;
-    if (t->level > 1) t->tgrade = std::max(t->tgrade, 2);
-    if (t->level > 4) t->tgrade = std::max(t->tgrade, 3);
-    if (t->level > 7) t->tgrade = std::max(t->tgrade, 4);
-    for (int s = 0; s < kEqSlots; ++s) {
-        EqSlotData& slot = t->eqdata[static_cast<size_t>(s)];
-        bool on = t->tgrade >= slot.enableslot;
-        if (slot.enableslot == 0) on = false;
-        if (slot.disableslot != 0 && t->tgrade >= slot.disableslot) on = false;
-        slot.sloton = on;
-        // The in-battle panel's four icons are the gear slots; entry 0 takes the rest.
-        const auto at = std::find(kGearSlots.begin(), kGearSlots.end(), s);
-        const size_t shown = at == kGearSlots.end() ? 0 : static_cast<size_t>(at - kGearSlots.begin()) + 1;
-        t->infosloton[shown] = slot;
-    }
 }
 
 }  // namespace game

@@ -137,11 +137,6 @@ MixGauge MixGaugeOf(ItemRecords& r);
 // Index into eqdata of slot n of a kind (1 main 6..11, 2 special 12..17, 3 support 21..26);
 // 0 for any other kind.
 int EqSlotIndex(int kind, int n);
-// The four slots that carry gear, in the order of the in-battle icons.
-inline constexpr std::array<int, 4> kGearSlots{12, 21, 22, 23};
-
-// The tank record of a kind, or nullptr outside the roster.
-PlonData* TankOf(PlayerData& playerdata, int kind);
 // Entry `inv` may go into slot s of tank k: it is not fitted anywhere and the slot does not
 // already hold it.
 bool CheckCanEq(const std::vector<InvenTory>& inventory, const PlayerData& playerdata, int inv, int s, int k);

@@ -8,6 +8,7 @@
 #include "engine/object.h"
 #include "engine/ui.h"
 #include "progression/skill_tree.h"
+#include "ui/language.h"
 
 namespace game {
 
@@ -56,7 +57,7 @@ void CoreSystem::SkillWindowRe() {
             eng::Object* detail = FindOrWarn(node, "상세설명");
             if (upgrade) upgrade->setActive(skillcheck);
             if (detail) detail->setActive(!skillcheck);
-            if (i == 2 && j == 3 && level < kMaxSkillLevel) SetText(detail, LanguageNRenew(kEmpTexts[level]));
+            if (i == 2 && j == 3 && level < kMaxSkillLevel) SetText(detail, language().LanguageNRenew(kEmpTexts[level]));
             eng::Object* face = FindOrWarn(node, "스킬+");
             if (!face) continue;
             eng::Object* price = FindOrWarn(face, "필요량");

@@ -11,6 +11,7 @@
 #include "engine/ui.h"
 #include "ui/info_panels.h"
 #include "progression/skill_tree.h"
+#include "ui/language.h"
 
 namespace game {
 
@@ -47,16 +48,6 @@ void SetSpriteAt(eng::Object* from, const std::string& path, const std::string& 
 
 }  // namespace
 
-int CoreSystem::CheckClearBest(int stage) const {
-    const MapData* m = Stage(stage);
-    return m ? std::max({m->clearstar[0], m->clearstar[1], m->clearstar[2]}) : 0;
-}
-
-int CoreSystem::CheckAllStar() const {
-    int total = 0;
-    for (int i = 0; i < static_cast<int>(mapdata.size()); ++i) total += CheckClearBest(i);
-    return total;
-}
 
 int CoreSystem::CheckSkillStar() const { return SkillStarsSpent(playerdata.skilllevel); }
 
@@ -98,7 +89,7 @@ void CoreSystem::GameStartMenu(int k) {
         SetSpriteAt(screen, kMinimapPath, kMinimapSprite + std::to_string(k + 1));
         eng::Object* title = FindOrWarn(screen, kTitlePath);
         if (auto* text = title ? title->get<eng::Text>() : nullptr) {
-            std::string shown = LanguageNRenew(kStageTitle);
+            std::string shown = language().LanguageNRenew(kStageTitle);
             if (const size_t at = shown.find("{0}"); at != std::string::npos) shown.replace(at, 3, std::to_string(k + 1));
             text->setText(shown);
         }

@@ -13,6 +13,7 @@
 #include "platform/online_rules.h"
 #include "platform/services.h"
 #include "progression/store.h"
+#include "ui/language.h"
 
 namespace game {
 
@@ -42,7 +43,7 @@ void ShowBox(eng::Object* box, int itemnum, const ItemTables& items) {
 
 }  // namespace
 
-void CoreSystem::Say(const std::string& key) { Popups::PrintMent(LanguageNRenew(key), mentobj, *this); }
+void CoreSystem::Say(const std::string& key) { Popups::PrintMent(language().LanguageNRenew(key), mentobj, *this); }
 
 void CoreSystem::OpenPopup(const std::string& name) {
     PopupSources src;
@@ -56,7 +57,7 @@ void CoreSystem::OpenPopup(const std::string& name) {
     src.payrettype = payrettype;
     src.paycash = paycash;
     src.GetTupPrice = [this] { return GetTupPrice(); };
-    src.LanguageIRenew = [this](const std::string& s) { return LanguageIRenew(s); };
+    src.LanguageIRenew = [this](const std::string& s) { return language().LanguageIRenew(s); };
     popups().PopupWindows(name, src);
 }
 
@@ -64,7 +65,7 @@ void CoreSystem::PayConfirm(const std::string&, const std::string& price, const 
                             const std::string& icon, int pay, int rettype) {
     paytext = price;
     // The reward reads in the player's language (amounts stay as they are).
-    payrettext = LanguageNRenew(reward);
+    payrettext = language().LanguageNRenew(reward);
     payicon = icon;
     paytype = pay;
     payrettype = rettype;

@@ -15,6 +15,7 @@
 #include "core/number_text.h"
 #include "progression/deployment.h"
 #include "progression/tank_upgrade.h"
+#include "ui/language.h"
 
 namespace game {
 
@@ -116,7 +117,7 @@ void CoreSystem::SelectTankSlotRef() {
             eng::Object* entry = Allobj ? Allobj->find(list + std::to_string(k)) : nullptr;
             if (!entry) continue;
             SetSpriteAt(entry, "정비", sprite);
-            SetTextAt(entry, "탱크상태", LanguageNRenew(text));
+            SetTextAt(entry, "탱크상태", language().LanguageNRenew(text));
         }
     }
 }
@@ -194,9 +195,9 @@ void CoreSystem::TankManagRenew() {
     if (!info) return;
     SetTextAt(info, "탱크이름창 / 탱크이름", t.tankname);
     if (!t.tankinfo[0].empty()) {
-        std::string text = LanguageNRenew(t.tankinfo[0]);
+        std::string text = language().LanguageNRenew(t.tankinfo[0]);
         for (size_t i = 1; i < t.tankinfo.size(); ++i)
-            if (!t.tankinfo[i].empty()) text += "\n" + LanguageNRenew(t.tankinfo[i]);
+            if (!t.tankinfo[i].empty()) text += "\n" + language().LanguageNRenew(t.tankinfo[i]);
         SetTextAt(info, "탱크이름창 / 탱크설명", text);
     }
     const std::string stats = "탱크정보입력 / ";

@@ -3,6 +3,8 @@
 #include "core/core_system.h"
 #include "engine/scene_file.h"
 #include "engine/ui.h"
+#include "persistence/save_state.h"
+#include "ui/language.h"
 
 namespace game {
 
@@ -38,7 +40,7 @@ void dataloading::DataLoadUPdate(const std::string& getstring) {
         return;
     }
     // Through the general pack: before the packs are loaded the text stands for itself.
-    Show(Fraction(cs->loadgage, cs->loadfull), 3, cs->LanguageNRenew(getstring));
+    Show(Fraction(cs->saved().loadgage, cs->saved().loadfull), 3, cs->language().LanguageNRenew(getstring));
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "ui/info_panels.h"
 
+#include "core/core_system.h"
+
 #include <string_view>
 
 #include "core/table_util.h"
@@ -181,5 +183,13 @@ void InfoPanels::BackgroundDisable() {
     for (eng::Object* o : background)
         if (o) o->setActive(false);
 }
+
+// --- the controller's shared displays ----------------------------------------------------
+
+void CoreSystem::InfoWindowRe() {
+    InfoPanels::InfoWindowRe(Allobj, playerdata.Getmoney(), playerdata.Getcash(), CheckAllStar());
+}
+
+void CoreSystem::PrintDebug(const std::string& line) { info().PrintDebug(Allobj, line); }
 
 }  // namespace game

@@ -57,7 +57,7 @@ void BattleLinks::OrderTankTo(int n, eng::Vec2 to) {
     CoreSystem* cs = CoreSystem::SharedSystem();
     if (!cs || !ValidSlot(n)) return;
     // SetMovePoint places the marker and finds the route.
-    cs->SetMovePoint(n, to);
+    cs->events().SetMovePoint(*cs, n, to);
 }
 
 void BattleLinks::SetTankArea(int n, eng::Object* area, int kind) {
@@ -74,17 +74,17 @@ eng::Object* BattleLinks::TankArea(int n) {
 
 MonsterMissile* BattleLinks::CheckEnemyMissile() {
     CoreSystem* cs = CoreSystem::SharedSystem();
-    return cs ? cs->CheckEnemyMissile() : nullptr;
+    return cs ? ObjectPools::FirstInactiveComponent<MonsterMissile>(cs->enemymissile) : nullptr;
 }
 
 MonsterSkill* BattleLinks::FindEmptyMS() {
     CoreSystem* cs = CoreSystem::SharedSystem();
-    return cs ? cs->FindEmptyMS() : nullptr;
+    return cs ? ObjectPools::FirstInactiveComponent<MonsterSkill>(cs->monsterskill) : nullptr;
 }
 
 PlayerSkill* BattleLinks::FindEmptyPS() {
     CoreSystem* cs = CoreSystem::SharedSystem();
-    return cs ? cs->FindEmptyPS() : nullptr;
+    return cs ? ObjectPools::FirstInactiveComponent<PlayerSkill>(cs->playerskill) : nullptr;
 }
 
 void BattleLinks::StartCooldown(int skill, float seconds) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_state.h"
+#include "core/battle_state.h"
 #include "engine/math.h"
 
 namespace eng {

@@ -16,7 +16,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "units/battle_links.h"
-#include "units/monster_data.h"
+#include "core/monster_data.h"
 #include "units/monster_missile.h"
 #include "units/monster_skill.h"
 

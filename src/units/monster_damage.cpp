@@ -175,7 +175,7 @@ void Monster::ActiveFalse() {
     LeaveField();
     if (monstername != "메인타워") return;
     if (CoreSystem* cs = CoreSystem::SharedSystem()) {
-        cs->CheckGameClear();
+        cs->events().CheckGameClear(*cs);
         cs->g_monsterend = 1;
     }
 }

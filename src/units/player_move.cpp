@@ -82,10 +82,10 @@ void PlayerMove::PlayerDamaged(float getdamage) {
                     if (eng::Object* g = object().find(group)) g->setActive(false);
                 StartRoutine(playerdeath(this, static_cast<int>(i)));
             }
-            cs->RefTankUpText();
+            cs->events().RefTankUpText(*cs);
         }
     }
-    if (cs->g_playerhp <= 0) cs->GameOver();
+    if (cs->g_playerhp <= 0) cs->events().GameOver(*cs);
 }
 
 eng::Routine PlayerMove::playerdeath(PlayerMove* self, int i) {
@@ -94,7 +94,7 @@ eng::Routine PlayerMove::playerdeath(PlayerMove* self, int i) {
         if (cs->Allobj)
             if (eng::Object* panel = cs->Allobj->find(kSlotPanel + std::to_string(n)))
                 if (auto* a = panel->get<eng::Animator>()) a->Play("닫기");
-        cs->PlayerEffectPlay("죽음", &self->object());
+        cs->events().PlayerEffectPlay(*cs, "죽음", &self->object());
     }
     co_await eng::WaitRealtime{kTankDeathHide};
     CoreSystem* cs = CoreSystem::SharedSystem();
@@ -104,7 +104,7 @@ eng::Routine PlayerMove::playerdeath(PlayerMove* self, int i) {
     // Hiding the host ends this routine once this step is over; the icons read the tank hidden.
     self->object().setActive(false);
     if (eng::Object* marker = MoveMarker(*cs, n)) marker->setActive(false);
-    cs->ChangeIngameTankIcon();
+    cs->events().ChangeIngameTankIcon(*cs);
 }
 
 // --- contacts ------------------------------------------------------------------------------------
@@ -117,7 +117,7 @@ void PlayerMove::OnContactEnter(eng::Collider& other) {
         if (cs->ingame)
             if (eng::Object* goal = cs->ingame->find("맵모음 / 맵1 / 목표지점")) goal->setActive(false);
         cs->playerdata.tutorial = 6;
-        StartRoutine(CoreSystem::Tutorial7());
+        StartRoutine(cs->events().Tutorial7());
     }
     if (o.tag == "notmovepoint") BlockedArea(o);
     if (o.tag == "monstermissile") TowerMissile(o);
@@ -140,7 +140,7 @@ void PlayerMove::OnContactExit(eng::Collider& other) {
             // Out of the area: the tank stops where it left it.
             const eng::Vec3 here = object().position();
             if (eng::Object* marker = MoveMarker(*cs, n)) marker->setPosition(here);
-            cs->SetMovePoint(n, {here.x, here.y});
+            cs->events().SetMovePoint(*cs, n, {here.x, here.y});
         }
     outhere = false;
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "battle/battle_state.h"
+#include "core/battle_state.h"
 #include "battle_fixture.h"
 #include "engine/time.h"
 

@@ -16,7 +16,7 @@
 #include "engine/physics.h"
 #include "support/shipped_game.h"
 #include "ui/button_handler.h"
-#include "ui/menu_manager.h"
+#include "app/menu_manager.h"
 #include "units/player_move.h"
 
 namespace {

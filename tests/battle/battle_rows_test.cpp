@@ -3,7 +3,7 @@
 
 #include "battle_fixture.h"
 #include "ui/button_handler.h"
-#include "ui/menu_manager.h"
+#include "app/menu_manager.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "core/core_system.h"
-#include "core/game_components.h"
+#include "app/game_components.h"
 #include "core/game_fixture.h"
 #include "engine/engine.h"
 #include "engine/render.h"

@@ -13,7 +13,7 @@
 #include "engine/random.h"
 #include "engine/time.h"
 #include "ui/button_handler.h"
-#include "ui/menu_manager.h"
+#include "app/menu_manager.h"
 #include "ui/popups.h"
 #include "ui/sound.h"
 #include "units/player_missile.h"

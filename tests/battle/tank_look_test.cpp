@@ -7,7 +7,7 @@
 #include <string>
 
 #include "battle_fixture.h"
-#include "core/game_components.h"
+#include "app/game_components.h"
 #include "engine/engine.h"
 #include "engine/sprite.h"
 #include "platform/device.h"

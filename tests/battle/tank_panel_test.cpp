@@ -8,7 +8,7 @@
 #include <tuple>
 
 #include "battle_fixture.h"
-#include "ui/menu_manager.h"
+#include "app/menu_manager.h"
 #include "ui/panel_fixture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "units/monster.h"
-#include "units/monster_data.h"
+#include "core/monster_data.h"
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include "ui/dataloading.h"
 #include "ui/info_panels.h"
 #include "ui/settings.h"
+#include "persistence/save_state.h"
+#include "ui/language.h"
 
 using game::CoreSystem;
 
@@ -102,9 +104,9 @@ TEST_F(StartUp, TestModeFollowsThePlatformWhateverTheSceneSet) {
         SCOPED_TRACE(testing::Message() << "android " << c.android << ", scene " << c.sceneValue);
         f.device->android = c.android;
         CoreSystem* cs = f.addController();
-        cs->g_test = c.sceneValue;
+        cs->saved().g_test = c.sceneValue;
         f.step();
-        EXPECT_EQ(cs->g_test, c.want);
+        EXPECT_EQ(cs->saved().g_test, c.want);
         EXPECT_EQ(cs->onbutton, 0);
         EXPECT_EQ(cs->g_gameload, 0);
         cs->object().destroy();
@@ -140,7 +142,7 @@ TEST_F(StartUp, SettingsComeFromTheStoreAndDefaultToMusicEffectsQualityTwoAndThe
         EXPECT_EQ(cs->settings().g_bgm, c.wantBgm);
         EXPECT_EQ(cs->settings().g_sfx, c.wantSfx);
         EXPECT_EQ(cs->settings().g_grapqul, c.wantQuality);
-        EXPECT_EQ(cs->g_languageseting, c.wantLanguage);
+        EXPECT_EQ(cs->language().g_languageseting, c.wantLanguage);
         cs->object().destroy();
         f.step();
     }

@@ -21,7 +21,7 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "platform/device.h"
-#include "ui/menu_manager.h"
+#include "app/menu_manager.h"
 
 namespace gametest {
 

@@ -12,6 +12,7 @@
 #include "core/pools.h"
 #include "engine/ui.h"
 #include "ui/info_panels.h"
+#include "units/battle_links.h"
 #include "units/monster.h"
 #include "units/monster_missile.h"
 #include "units/monster_skill.h"
@@ -188,9 +189,9 @@ TEST_F(Pools, NamedFindersHandOutFreeObjectsOnlyAndNothingFromAFullPool) {
         std::function<eng::Behaviour*()> find;
     };
     const Case cases[] = {
-        {"CheckEnemyMissile", &cs->enemymissile, [&] { return cs->CheckEnemyMissile(); }},
-        {"FindEmptyMS", &cs->monsterskill, [&] { return cs->FindEmptyMS(); }},
-        {"FindEmptyPS", &cs->playerskill, [&] { return cs->FindEmptyPS(); }},
+        {"CheckEnemyMissile", &cs->enemymissile, [] { return game::BattleLinks::CheckEnemyMissile(); }},
+        {"FindEmptyMS", &cs->monsterskill, [] { return game::BattleLinks::FindEmptyMS(); }},
+        {"FindEmptyPS", &cs->playerskill, [] { return game::BattleLinks::FindEmptyPS(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

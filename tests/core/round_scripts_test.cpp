@@ -7,7 +7,7 @@
 #include "core/constants.h"
 #include "core/round_scripts.h"
 #include "core/table_fixture.h"
-#include "units/monster_data.h"
+#include "core/monster_data.h"
 
 using namespace game;
 

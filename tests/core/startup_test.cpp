@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/core_system.h"
-#include "core/game_components.h"
+#include "app/game_components.h"
 #include "core/game_fixture.h"
 #include "core/table_fixture.h"
 #include "engine/engine.h"
@@ -20,7 +20,8 @@
 #include "engine/ui.h"
 #include "ui/button_handler.h"
 #include "ui/dataloading.h"
-#include "ui/menu_manager.h"
+#include "app/menu_manager.h"
+#include "persistence/save_state.h"
 
 using game::CoreSystem;
 
@@ -73,7 +74,7 @@ struct StartUpScene {
         eng::Object* sys = f.scene.createRoot("GameSystem");
         cs = sys->add<CoreSystem>();
         sys->add<game::MenuManager>();
-        cs->savehooks.userDir = user;  // the local save lives here
+        cs->saved().savehooks.userDir = user;  // the local save lives here
     }
     // Frames until the title waits for its touch; false after `limit` frames.
     bool runToTitle(int limit = 300) {
@@ -266,7 +267,7 @@ TEST(ShippedStartUp, TheBootSceneLeadsToTheTitleAndItsTouchStartsTheGame) {
     ASSERT_TRUE(cs && cs->g_gameload == 2) << (cs ? cs->startuperror : "no controller");
     eng::Scene& scene = *eng::Engine::scene();
     EXPECT_EQ(scene.find("전체오브젝트 / 로드게임 / 로딩게이지 / 안내")->get<eng::Text>()->text, "화면을 터치해주세요.");
-    EXPECT_EQ(cs->g_test, 1);
+    EXPECT_EQ(cs->saved().g_test, 1);
 
     // A touch anywhere on the title, through the whole pointer road.
     eng::Input::injectPress({800, 450});

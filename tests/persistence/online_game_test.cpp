@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "core/core_system.h"
-#include "core/game_components.h"
+#include "app/game_components.h"
 #include "engine/engine.h"
 #include "engine/main_thread_queue.h"
 #include "engine/object.h"
@@ -19,6 +19,8 @@
 #include "platform/online_rules.h"
 #include "platform/services.h"
 #include "support/shipped_game.h"
+#include "persistence/online_road.h"
+#include "persistence/save_state.h"
 
 namespace fs = std::filesystem;
 using platform::FakeHttpClient;
@@ -84,8 +86,8 @@ struct DeviceRoadGame : ::testing::Test {
         g->cs->playerdata.Setcash(cores);
     }
     std::string LocalSave() {
-        g->cs->savestore.Flush();
-        return Slurp(g->cs->savestore.MainPath());
+        g->cs->saved().savestore.Flush();
+        return Slurp(g->cs->saved().savestore.MainPath());
     }
     int VersionChecks() const {
         int n = 0;
@@ -97,16 +99,16 @@ struct DeviceRoadGame : ::testing::Test {
 TEST_F(DeviceRoadGame, StartsThroughSignInAndTheCloudAndSavesOnBackgroundInMenuAndBattle) {
     ASSERT_TRUE(g->boot()) << g->error;
     game::CoreSystem& cs = *g->cs;
-    EXPECT_EQ(cs.g_test, 0);
+    EXPECT_EQ(cs.saved().g_test, 0);
     EXPECT_TRUE(cs.CheckLogin());
-    EXPECT_EQ(cs.online.loadsStarted, 1);
+    EXPECT_EQ(cs.online->loadsStarted, 1);
     EXPECT_EQ(VersionChecks(), 1);
 
     Player(4321);
     ASSERT_TRUE(g->run("background\nforeground")) << g->error;
     EXPECT_NE(CloudSave(cloud).find("\"4321\""), std::string::npos) << "the menu's background save reached the cloud";
     EXPECT_NE(LocalSave().find("\"4321\""), std::string::npos) << "and the local file";
-    EXPECT_FALSE(cs.online.LocalIsNewer());
+    EXPECT_FALSE(cs.online->LocalIsNewer());
     EXPECT_EQ(VersionChecks(), 1) << "back in the menu: no version check";
 
     g->find("전체오브젝트 / 최상위 / 튜토리얼 / T1")->setActive(false);
@@ -145,7 +147,7 @@ TEST_F(DeviceRoadGame, BackWithoutInternetInTheLanguagePassStartsAgainFromTheBoo
     for (int i = 0; i < 600 && !game::CoreSystem::SharedSystem(); ++i) g->frames(1);
     game::CoreSystem* cs = game::CoreSystem::SharedSystem();
     ASSERT_NE(cs, nullptr);
-    ASSERT_EQ(cs->gameloding, 0) << "still before the load";
+    ASSERT_EQ(cs->saved().gameloding, 0) << "still before the load";
     static_cast<platform::FakeDevice&>(platform::Device::get()).online = false;
     eng::Engine::scene()->sendPause(true);
     g->frames(3);

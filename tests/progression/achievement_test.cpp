@@ -121,18 +121,18 @@ TEST(AchievementWindow, EveryBoxShowsItsStateAfterALoad) {
 
     // As loaded: achievement 5 reached and claimed to its top, achievement 9 reached to 5
     // with 25 grade-B support items, achievement 3 reached 1 and not claimed.
-    cs.acvdata.acv[5] = 6;
-    cs.acvdata.acvclear[5] = 6;
-    cs.acvdata.acvclear[9] = 5;
-    cs.acvdata.acv[9] = 4;
+    cs.acvdata->acv[5] = 6;
+    cs.acvdata->acvclear[5] = 6;
+    cs.acvdata->acvclear[9] = 5;
+    cs.acvdata->acv[9] = 4;
     for (int i = 1; i <= 25; ++i) cs.inventory[static_cast<size_t>(i)].itemnum = 1201;
-    cs.acvdata.acvclear[3] = 1;
+    cs.acvdata->acvclear[3] = 1;
     ASSERT_TRUE(g.run("tap 전체오브젝트 / 메뉴모음 / 메인메뉴 / MBT업적\nwait 0.3\n")) << g.error;
     auto text = [&](int k, const char* child) { return g.find(list + std::to_string(k) + " / " + child)->get<eng::Text>()->text; };
     EXPECT_EQ(text(5, "이름text"), "C등급 특수무기 수집가 6");
     EXPECT_EQ(text(5, "내용text"), "C등급 특수무기 25개 소유 0/25");
     EXPECT_FALSE(g.active(list + "5 / 버튼on"));
-    EXPECT_EQ(cs.acvdata.acvclear[9], 6);
+    EXPECT_EQ(cs.acvdata->acvclear[9], 6);
     EXPECT_TRUE(g.active(list + "9 / 버튼on")) << "the marker shows as the level is reached";
     EXPECT_EQ(text(9, "이름text"), "B등급 보조장비 수집가 5");
     EXPECT_TRUE(g.active(list + "3 / 버튼on"));

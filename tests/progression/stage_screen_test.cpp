@@ -11,7 +11,7 @@
 #include "engine/ui.h"
 #include "ui/button_handler.h"
 #include "ui/info_panels.h"
-#include "ui/menu_manager.h"
+#include "app/menu_manager.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "ui/button_handler.h"
 #include "ui/settings.h"
 #include "ui/popups.h"
+#include "persistence/save_state.h"
 
 namespace {
 
@@ -63,8 +64,8 @@ protected:
     }
     // Saves finished by the file's writer thread (a frame here takes no real time).
     int Writes() const {
-        cs->savestore.Flush();
-        return cs->savestore.writes();
+        cs->saved().savestore.Flush();
+        return cs->saved().savestore.writes();
     }
 };
 

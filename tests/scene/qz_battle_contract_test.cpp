@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game_components.h"
+#include "app/game_components.h"
 #include "engine/audio.h"
 #include "engine/collider.h"
 #include "engine/object.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game_components.h"
+#include "app/game_components.h"
 #include "engine/object.h"
 #include "engine/scene_file.h"
 #include "engine/ui.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game_components.h"
+#include "app/game_components.h"
 #include "engine/collider.h"
 #include "engine/object.h"
 #include "ui/button_handler.h"

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "core/core_system.h"
-#include "core/game_components.h"
+#include "app/game_components.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"

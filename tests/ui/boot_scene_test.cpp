@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/core_system.h"
-#include "core/game_components.h"
+#include "app/game_components.h"
 #include "core/game_fixture.h"
 #include "engine/engine.h"
 #include "engine/render.h"
@@ -19,7 +19,8 @@
 #include "ui/button_handler.h"
 #include "ui/dataloading.h"
 #include "ui/loading_game.h"
-#include "ui/menu_manager.h"
+#include "app/menu_manager.h"
+#include "persistence/save_state.h"
 
 using game::CoreSystem;
 
@@ -120,7 +121,7 @@ TEST_F(Headless, BootStoresTheSceneNamesAndHandsOverToTheMainScene) {
     EXPECT_EQ(display->lodinggage->fillAmount, 0);
     EXPECT_EQ(display->lodingvelu->text, "2 / 3");
     EXPECT_EQ(display->lodingment->text, "언어팩로드 중입니다.");
-    EXPECT_EQ(cs->g_test, 1);
+    EXPECT_EQ(cs->saved().g_test, 1);
     EXPECT_FALSE(log.contains("not loaded")) << "no scene failed on the way";
 }
 

@@ -13,8 +13,9 @@
 #include "engine/input.h"
 #include "engine/resources.h"
 #include "ui/button_handler.h"
-#include "ui/menu_manager.h"
+#include "app/menu_manager.h"
 #include "ui/sound.h"
+#include "battle/battle_field.h"
 
 using game::ButtonHandler;
 using game::CoreSystem;

@@ -63,7 +63,7 @@ TEST(LanguageChangeShipped, EveryLanguageButtonThenKoreanLeavesNoKeyText) {
         }
         ASSERT_TRUE(cs && cs != before && cs->g_gameload == 2) << "the game did not come back to the title";
         g.cs = cs;
-        EXPECT_EQ(cs->g_languageseting, code);
+        EXPECT_EQ(cs->language().g_languageseting, code);
         ASSERT_TRUE(g.run("tap 전체오브젝트 / 로드게임 / TouchScreen\nwait 0.5\nexpect-active 전체오브젝트 / 메뉴모음 / 메인메뉴\n"))
             << g.error;
         EXPECT_EQ(keysLeft(*eng::Engine::scene()), std::vector<std::string>{});

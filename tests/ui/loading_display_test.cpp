@@ -3,13 +3,14 @@
 #include <string>
 
 #include "core/core_system.h"
-#include "core/game_components.h"
+#include "app/game_components.h"
 #include "core/game_fixture.h"
 #include "engine/scene_file.h"
 #include "engine/ui.h"
 #include "ui/dataloading.h"
 #include "ui/life_time.h"
 #include "ui/loading_game.h"
+#include "persistence/save_state.h"
 
 using game::CoreSystem;
 using game::dataloading;
@@ -53,8 +54,8 @@ TEST_F(Display, SaveStepUsesTheControllersCounters) {
     struct Case { int gage, full; float fill; };
     for (Case c : {Case{0, 0, 0}, Case{7, 0, 0}, Case{3, 4, 0.75f}, Case{9, 4, 1}}) {
         SCOPED_TRACE(testing::Message() << c.gage << " of " << c.full);
-        cs->loadgage = c.gage;
-        cs->loadfull = c.full;
+        cs->saved().loadgage = c.gage;
+        cs->saved().loadfull = c.full;
         gauge->fillAmount = 0.5f;
         d->DataLoadUPdate("로딩중입니다...");
         EXPECT_FLOAT_EQ(gauge->fillAmount, c.fill);

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game_components.h"
+#include "app/game_components.h"
 #include "core/game_fixture.h"
 #include "engine/audio.h"
 #include "engine/engine.h"

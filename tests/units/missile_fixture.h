@@ -11,7 +11,7 @@
 
 #include "core/constants.h"
 #include "core/core_system.h"
-#include "core/game_components.h"
+#include "app/game_components.h"
 #include "core/game_fixture.h"
 #include "engine/engine.h"
 #include "engine/animator.h"

@@ -19,12 +19,13 @@
 #include "scene/shipped_scene.h"
 #include "ui/button_handler.h"
 #include "ui/info_panels.h"
-#include "ui/menu_manager.h"
+#include "app/menu_manager.h"
 #include "ui/panel_fixture.h"
 #include "units/buff_system.h"
 #include "units/monster.h"
 #include "units/monster_skill.h"
 #include "units/player_missile.h"
+#include "persistence/save_state.h"
 
 using game::CoreSystem;
 using game::emptyslot;
@@ -65,7 +66,7 @@ protected:
         eng::Object* sys = f.scene.createRoot("GameSystem");
         cs = sys->add<Core>();
         cs->Allobj = all;
-        cs->savehooks.userDir = user;
+        cs->saved().savehooks.userDir = user;
 
         eng::Object* enemies = field->createChild("적묶음");
         for (int i = 0; i < kEnemies; ++i) {

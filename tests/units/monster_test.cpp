@@ -15,7 +15,7 @@
 #include "engine/ui.h"
 #include "support/log_capture.h"
 #include "units/monster.h"
-#include "units/monster_data.h"
+#include "core/monster_data.h"
 #include "units/spawn.h"
 
 using namespace game;

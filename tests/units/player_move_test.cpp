@@ -18,6 +18,7 @@
 #include "ui/panel_fixture.h"
 #include "units/monster.h"
 #include "units/player_move.h"
+#include "persistence/save_state.h"
 
 using game::CoreSystem;
 using game::Monster;
@@ -66,7 +67,7 @@ protected:
         cs->Allobj = all;
         cs->ingame = field;
         cs->playingplayer = player;
-        cs->savehooks.userDir = user;
+        cs->saved().savehooks.userDir = user;
         const std::string hit = R"(<state name="대기"/><state name="피격"/>)";
         cs->playerhit = AddAnimator(Make(all, "탱크피격"), R"(default="대기")", hit);
         cs->basehit = AddAnimator(Make(all, "기지피격"), R"(default="대기")", hit);

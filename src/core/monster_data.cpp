@@ -1,4 +1,4 @@
-#include "units/monster_data.h"
+#include "core/monster_data.h"
 
 #include "core/round_scripts.h"
 #include "core/table_util.h"

@@ -20,9 +20,13 @@
 #include "progression/item_screens.h"
 #include "progression/store.h"
 #include "ui/info_panels.h"
-#include "ui/menu_manager.h"
+#include "app/menu_manager.h"
 #include "ui/popups.h"
 #include "ui/settings.h"
+#include "persistence/online_road.h"
+#include "progression/achievement.h"
+#include "ui/language.h"
+#include "units/monster.h"
 
 namespace game {
 namespace {
@@ -104,8 +108,8 @@ void ShowUnderRoot(CoreSystem& cs, const char* path) {
 
 // --- loading screen: the cloud read and the update panel -------------------------------------
 
-bool CloudReadRetryOffered(const CoreSystem& cs) { return cs.online.readRetryOffered; }
-void RetryCloudRead(MenuManager&, CoreSystem& cs, int) { cs.online.RetryCloudRead(); }
+bool CloudReadRetryOffered(const CoreSystem& cs) { return cs.online->readRetryOffered; }
+void RetryCloudRead(MenuManager&, CoreSystem& cs, int) { cs.online->RetryCloudRead(); }
 void OpenStorePage(MenuManager&, CoreSystem&, int) {
     platform::Services& s = platform::Services::get();
     s.store->open(s.settings.storePage);
@@ -120,7 +124,7 @@ void DoubleCoreAdvert(MenuManager&, CoreSystem& cs, int) {
 // The store's advert box: the store screen's confirmation joins here; the box waits its time.
 void AdvertBox(MenuManager&, CoreSystem& cs, int) {
     if (cs.playerdata.freeboxtime > 0) {
-        Popups::PrintMent(cs.LanguageNRenew("아직 광고를 볼 수 없습니다."), cs.mentobj, cs);
+        Popups::PrintMent(cs.language().LanguageNRenew("아직 광고를 볼 수 없습니다."), cs.mentobj, cs);
         return;
     }
     cs.adstype = static_cast<int>(platform::AdRewardKind::AdBox);
@@ -176,7 +180,7 @@ void OpenTankManagement(MenuManager&, CoreSystem& cs, int) {
 }
 void OpenAchievements(MenuManager&, CoreSystem& cs, int) {
     cs.MenuOpen("업적");
-    cs.acvdata.CheckAll();
+    cs.acvdata->CheckAll();
 }
 
 // Store tabs: only the named panel shows.
@@ -231,9 +235,9 @@ void ToggleSkillTexts(MenuManager&, CoreSystem& cs, int) {
     cs.SkillWindowRe();
 }
 
-bool AchievementBoxesMade(const CoreSystem& cs) { return cs.acvdata.acvobj[1] != nullptr; }
+bool AchievementBoxesMade(const CoreSystem& cs) { return cs.acvdata->acvobj[1] != nullptr; }
 void TapAchievement(MenuManager&, CoreSystem& cs, int k) {
-    if (k <= cs.acvdata.acvnum) cs.acvdata.Tap(k);
+    if (k <= cs.acvdata->acvnum) cs.acvdata->Tap(k);
 }
 
 // --- equipment and inventory -------------------------------------------------------------------
@@ -246,7 +250,7 @@ PopupSources ItemPopupSources(CoreSystem& cs) {
     src.inventory = &cs.inventory;
     src.items = &cs;
     CoreSystem* self = &cs;
-    src.LanguageIRenew = [self](const std::string& s) { return self->LanguageIRenew(s); };
+    src.LanguageIRenew = [self](const std::string& s) { return self->language().LanguageIRenew(s); };
     return src;
 }
 const InvenTory* SelectedItem(CoreSystem& cs) { return cs.Entry(cs.playerdata.selectinv); }
@@ -277,7 +281,7 @@ void PickCell(MenuManager&, CoreSystem& cs, int k) { cs.ItemSlotPick(k + 1); }
 void AskMix(MenuManager&, CoreSystem& cs, int) {
     const InvenTory* e = SelectedItem(cs);
     if (e && e->itemnum > 3999) {
-        Popups::PrintMent(cs.LanguageNRenew(kMaxedOut), cs.mentobj, cs);
+        Popups::PrintMent(cs.language().LanguageNRenew(kMaxedOut), cs.mentobj, cs);
         return;
     }
     const auto& inputs = cs.items().mixstate.mix;
@@ -287,7 +291,7 @@ void AskMix(MenuManager&, CoreSystem& cs, int) {
 void AskUpgrade(MenuManager&, CoreSystem& cs, int) {
     const InvenTory* e = SelectedItem(cs);
     if (!e || e->itemlevel < 9) cs.popups().PopupWindows("아이템강화확인", ItemPopupSources(cs));
-    else Popups::PrintMent(cs.LanguageNRenew(kMaxedOut), cs.mentobj, cs);
+    else Popups::PrintMent(cs.language().LanguageNRenew(kMaxedOut), cs.mentobj, cs);
 }
 void ConfirmMix(MenuManager&, CoreSystem& cs, int) { cs.MixItem(); }
 void CloseMixResult(MenuManager&, CoreSystem& cs, int) {
@@ -326,7 +330,7 @@ void OpenLanguages(MenuManager&, CoreSystem& cs, int) { ShowUnderRoot(cs, "메�
 // The device-language values of the eleven language buttons, in button order.
 void ChangeLanguage(CoreSystem& cs, const char* deviceLanguage) {
     CoreSystem* self = &cs;
-    cs.LanguageChange(CoreSystem::FindLanguage(deviceLanguage), cs, [self] { self->DataSave(); });
+    cs.language().LanguageChange(LanguageState::FindLanguage(deviceLanguage), cs, [self] { self->DataSave(); });
 }
 void LangKorean(MenuManager&, CoreSystem& cs, int) { ChangeLanguage(cs, "ko"); }
 void LangEnglish(MenuManager&, CoreSystem& cs, int) { ChangeLanguage(cs, "en"); }

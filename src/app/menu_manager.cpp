@@ -1,4 +1,6 @@
-#include "ui/menu_manager.h"
+#include "app/menu_manager.h"
+
+#include "battle/battle_field.h"
 
 #include <array>
 #include <cmath>
@@ -69,16 +71,6 @@ float Distance2(eng::Vec2 a, eng::Vec2 b) { return (a - b).length(); }
 
 }  // namespace
 
-eng::Vec3 ClampCamera(eng::Vec3 pos, eng::Vec2 mapSize) {
-    const float w = (mapSize.x - 1600) * 0.5f;
-    const float h = (mapSize.y - 900) * 0.5f;
-    // Each test reads what the one before left, as the camera always has.
-    if (pos.x >= w) pos.x = w;
-    if (pos.x <= -w) pos.x = -w;
-    if (pos.y >= h) pos.y = h;
-    if (pos.y <= -h) pos.y = -h;
-    return pos;
-}
 
 void MenuManager::CheckMenu() {
     CoreSystem* cs = CoreSystem::SharedSystem();
@@ -261,12 +253,6 @@ bool MenuManager::GetbtCallback(const std::string& get) {
     return true;
 }
 
-bool InsideBattleField(eng::Vec3 p, eng::Vec3 mapAnchor, eng::Vec2 mapSize, eng::Vec3 viewAnchor) {
-    return std::fabs(p.x - mapAnchor.x) <= mapSize.x * 0.5f - 30 &&
-           std::fabs(p.y - mapAnchor.y) <= mapSize.y * 0.5f - 30 &&
-           std::fabs(p.x - viewAnchor.x) <= 800 &&
-           std::fabs(p.y - viewAnchor.y) <= 450;
-}
 
 bool MenuManager::CheckMPoint() const {
     CoreSystem* cs = CoreSystem::SharedSystem();

@@ -1,4 +1,4 @@
-#include "core/game_components.h"
+#include "app/game_components.h"
 
 #include "core/core_system.h"
 #include "core/inventory.h"
@@ -10,7 +10,7 @@
 #include "ui/input_kit.h"
 #include "ui/life_time.h"
 #include "ui/loading_game.h"
-#include "ui/menu_manager.h"
+#include "app/menu_manager.h"
 #include "ui/particles_displayer.h"
 #include "units/buff_system.h"
 #include "units/explosion.h"

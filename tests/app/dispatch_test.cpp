@@ -14,7 +14,9 @@
 #include "engine/input.h"
 #include "engine/ui.h"
 #include "ui/button_handler.h"
-#include "ui/menu_manager.h"
+#include "app/menu_manager.h"
+#include "battle/battle_field.h"
+#include "persistence/save_state.h"
 
 using game::ButtonHandler;
 using game::CoreSystem;
@@ -82,7 +84,7 @@ struct Pass : ::testing::Test {
         menu = sys->add<gametest::ProbeMenu>();
         menu->rows = {{'u', "A"}};
         f.scene.createRoot("A")->add<ButtonHandler>();
-        cs->savehooks.userDir = user;
+        cs->saved().savehooks.userDir = user;
         f.step();  // start-up: the tanks are cloned
         for (int i = 0; i < 300 && cs->g_gameload != 2; ++i) f.step();  // on to the title
         ASSERT_EQ(cs->g_gameload, 2) << cs->startuperror;
@@ -361,7 +363,7 @@ TEST(TouchScreen, StartsTheGameOnlyOnceItHasLoaded) {
         CoreSystem* cs = sys->add<CoreSystem>();
         sys->add<game::MenuManager>();
         const std::string user = gametest::scratchDir("touch");
-        cs->savehooks.userDir = user;
+        cs->saved().savehooks.userDir = user;
         for (int i = 0; i < 300 && cs->g_gameload != 2; ++i) f.step();
         ASSERT_EQ(cs->g_gameload, 2);
         std::filesystem::remove_all(user);

@@ -14,16 +14,17 @@
 #include "platform/device.h"
 #include "platform/online_rules.h"
 #include "platform/services.h"
-#include "core/game_components.h"
+#include "app/game_components.h"
 #include "ui/dataloading.h"
 #include "ui/popups.h"
+#include "persistence/online_road.h"
+#include "persistence/save_state.h"
+#include "ui/language.h"
 
 namespace game {
 namespace {
 
 constexpr const char* kRoot = "전체오브젝트 / ";
-constexpr const char* kResultCoreText = "게임컨트롤러 / 게임결과 / 획득물품 / 코어 / 코어text";
-constexpr const char* kDoubleButton = "게임컨트롤러 / 게임결과 / BT2배광고";
 // Enough rounds for a cloud write's open and commit, however many drains each takes.
 constexpr int kExitDrainRounds = 64;
 
@@ -40,18 +41,18 @@ bool CoreSystem::DeviceRoad() {
 }
 
 void CoreSystem::WireOnline() {
-    OnlineHooks& h = online.hooks;
-    h.g_test = &g_test;
+    OnlineHooks& h = online->hooks;
+    h.g_test = &saved().g_test;
     h.g_gameload = &g_gameload;
     h.g_signout = &g_signout;
     h.logintry = &logintry;
-    h.fsDtime = &fsDtime;
+    h.fsDtime = &saved().fsDtime;
     h.freeboxtime = &playerdata.freeboxtime;
     h.dayboxtime = &playerdata.dayboxtime;
-    h.store = &savestore;
-    if (savehooks.userDir.empty()) savehooks.userDir = eng::Engine::userDir();
+    h.store = &saved().savestore;
+    if (saved().savehooks.userDir.empty()) saved().savehooks.userDir = eng::Engine::userDir();
     // The local file is known from the start, so the loader can ask whether it is newer.
-    if (!savestore.IsOpen()) savestore.Open(savehooks.userDir);
+    if (!saved().savestore.IsOpen()) saved().savestore.Open(saved().savehooks.userDir);
     h.StartRoutine = [this](eng::Routine r) { eng::Behaviour::StartRoutine(std::move(r)); };
     h.Gauge = [this](const std::string& m) {
         if (!startuperror.empty()) return;
@@ -68,7 +69,7 @@ void CoreSystem::WireOnline() {
     };
     h.ReloginText = [this](const std::string& m) {
         if (eng::Object* o = Under(Allobj, "relogin / relogincanvas / text"))
-            if (auto* t = o->get<eng::Text>()) t->setText(LanguageNRenew(m));
+            if (auto* t = o->get<eng::Text>()) t->setText(language().LanguageNRenew(m));
     };
     h.QuitApp = [] {
         platform::Device::get().quitApp();
@@ -77,16 +78,16 @@ void CoreSystem::WireOnline() {
 }
 
 void CoreSystem::WireOnlineSave(SaveHooks& h) {
-    h.GetTime = [this] { online.GetTime(); };
-    h.timenow = [this]() -> std::optional<SaveTime> { return online.timenow; };
+    h.GetTime = [this] { online->GetTime(); };
+    h.timenow = [this]() -> std::optional<SaveTime> { return online->timenow; };
     h.CheckLogin = [this] { return CheckLogin(); };
     h.Relogin = [this] {
         if (eng::Object* o = Under(Allobj, "relogin")) o->setActive(true);
-        eng::Behaviour::StartRoutine(online.LoginStart());
+        eng::Behaviour::StartRoutine(online->LoginStart());
     };
-    h.CloudWrite = [this](const std::string& text) { online.CloudWrite(text); };
-    h.CloudBytes = [this] { return online.CloudBytes(); };
-    h.PreferLocal = [this] { return online.LocalIsNewer(); };
+    h.CloudWrite = [this](const std::string& text) { online->CloudWrite(text); };
+    h.CloudBytes = [this] { return online->CloudBytes(); };
+    h.PreferLocal = [this] { return online->LocalIsNewer(); };
 }
 
 // --- start-up -------------------------------------------------------------------------------
@@ -100,39 +101,39 @@ void CoreSystem::AfterLang() {
 
 void CoreSystem::gpInit() {
     WireOnline();
-    online.gpInit();
+    online->gpInit();
 }
 
-void CoreSystem::StartLogin() { online.StartLogin(); }
+void CoreSystem::StartLogin() { online->StartLogin(); }
 
-bool CoreSystem::CheckLogin() const { return online.CheckLogin(); }
+bool CoreSystem::CheckLogin() const { return online->CheckLogin(); }
 
 // --- app hooks ------------------------------------------------------------------------------
 
 void CoreSystem::SaveForExit() {
     // The process may end as soon as this returns: no waits, and the cloud write's open and
     // commit are seen through here.
-    const bool signedIn = g_test == 0 && CheckLogin();
-    if (g_test == 0 && !signedIn) {
+    const bool signedIn = saved().g_test == 0 && CheckLogin();
+    if (saved().g_test == 0 && !signedIn) {
         DataSave();  // the relogin overlay; nothing can reach the cloud now
         return;
     }
-    if (playerdata.tutorial < kTutorialFinished || !loadfinished) return;
-    if (g_test == 0 && g_gameload != 1) return;
+    if (playerdata.tutorial < kTutorialFinished || !saved().loadfinished) return;
+    if (saved().g_test == 0 && g_gameload != 1) return;
     ++savecount;
-    online.GetTime();
-    fsDtime = online.timenow;
-    SaveNow();
-    savestore.Flush();
+    online->GetTime();
+    saved().fsDtime = online->timenow;
+    saved().SaveNow();
+    saved().savestore.Flush();
     eng::MainThreadQueue::drainUntilEmpty(kExitDrainRounds);
 }
 
 void CoreSystem::OnQuit() { SaveForExit(); }
 
 void CoreSystem::OnPauseChange(bool pause) {
-    const platform::PauseSteps s = platform::OnPauseSteps(pause, g_gameload, g_gamestart, gameloding != 0);
+    const platform::PauseSteps s = platform::OnPauseSteps(pause, g_gameload, g_gamestart, saved().gameloding != 0);
     if (s.save) SaveForExit();
-    if (s.versionCheck) eng::Behaviour::StartRoutine(online.checkAppVersion());
+    if (s.versionCheck) eng::Behaviour::StartRoutine(online->checkAppVersion());
     if (s.offlineCheck && !platform::Device::get().internetReachable()) {
         const std::string first = eng::Prefs::getString("FirstScene", kBootScene);
         eng::logWarn("no internet: the game starts again from \"%s\"", first.c_str());
@@ -141,54 +142,5 @@ void CoreSystem::OnPauseChange(bool pause) {
 }
 
 void CoreSystem::OnFocusChange(bool focus) {}
-
-// --- rewarded adverts -----------------------------------------------------------------------
-
-void CoreSystem::ShowRewardedAd() {
-    platform::Adverts& ads = *platform::Services::get().adverts;
-    if (!ads.isReady(platform::kRewardedPlacement)) {
-        AdsResult();  // no advert to show: the reward all the same
-        return;
-    }
-    eng::Handle<CoreSystem> self(this);
-    ads.show(platform::kRewardedPlacement, [self](platform::AdResult r) {
-        if (CoreSystem* cs = self.get()) cs->HandleShowResult(r);
-    });
-}
-
-static void HideAdvertCover(CoreSystem& cs) {
-    if (eng::Object* cover = cs.popups().payconfobj ? cs.popups().payconfobj->find(CoreSystem::kAdvertCover) : nullptr)
-        cover->setActive(false);
-}
-
-void CoreSystem::HandleShowResult(platform::AdResult r) {
-    HideAdvertCover(*this);
-    if (platform::AdResultGrants(r)) AdsResult();
-}
-
-void CoreSystem::AdsResult() {
-    HideAdvertCover(*this);
-    const platform::AdGrant g = platform::AdsReward(adstype, addgetcorevel);
-    if (g.cores != 0) playerdata.Addcash(g.cores);
-    if (g.resultCoreText)
-        if (eng::Object* o = Under(Allobj, kResultCoreText))
-            if (auto* t = o->get<eng::Text>()) t->setText(std::to_string(*g.resultCoreText));
-    if (g.hideDoubleButton)
-        if (eng::Object* o = Under(Allobj, kDoubleButton)) o->setActive(false);
-    if (g.rewardPopup) ShowPopup("보상확인", *g.rewardPopup);
-    if (g.freeboxtime) playerdata.freeboxtime = *g.freeboxtime;
-    if (g.save) DataSave();
-}
-
-void CoreSystem::AdsConfirm() { ShowPopup("광고보기", 0); }
-
-void CoreSystem::ShowPopup(const char* popup, int paycash) {
-    PopupSources src;
-    src.playerdata = &playerdata;
-    src.inventory = &inventory;
-    src.items = this;
-    src.paycash = paycash;
-    popups().PopupWindows(popup, src);
-}
 
 }  // namespace game
