@@ -5,6 +5,7 @@
 #include "progression/item_screens.h"
 #include "support/hand_save.h"
 #include "support/shipped_game.h"
+#include "persistence/save_state.h"
 
 using gamesupport::FinishedPlayer;
 using gamesupport::SaveEntries;
@@ -122,7 +123,7 @@ TEST(EquipmentShipped, AFittedBarrelRaisesTheBattleDamageOnceItsSlotOpens) {
     EXPECT_EQ(t.eqdata[12].eqslot->findChild("장착이미지")->get<eng::Image>()->sprite, cs.ItemAt(1201).itemimg);
     // The fit button asks for one save, and the saved game holds both ends of the link.
     EXPECT_EQ(cs.savecount, saves + 1);
-    cs.savestore.Flush();
+    cs.saved().savestore.Flush();
     const SaveEntries saved = ReadHandSave(game.userDir());
     const std::string entry = "inventory[" + std::to_string(at) + "]";
     EXPECT_EQ(SavedValue(saved, entry + ".eqlink"), "112");
