@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/battle_director.h"
 #include "battle/path_finding.h"
 #include "core/angles.h"
 #include "engine/animator.h"
@@ -14,19 +15,19 @@
 #include "engine/scene_file.h"
 #include "engine/time.h"
 #include "engine/ui.h"
-#include "platform/device.h"
-#include "ui/button_handler.h"
-#include "ui/dataloading.h"
-#include "progression/item_screens.h"
-#include "ui/info_panels.h"
-#include "ui/popups.h"
-#include "ui/settings.h"
-#include "progression/skill_tree.h"
-#include "ui/sound.h"
 #include "persistence/online_road.h"
 #include "persistence/save_state.h"
+#include "platform/device.h"
 #include "progression/achievement.h"
+#include "progression/item_screens.h"
+#include "progression/skill_tree.h"
+#include "ui/button_handler.h"
+#include "ui/dataloading.h"
+#include "ui/info_panels.h"
 #include "ui/language.h"
+#include "ui/popups.h"
+#include "ui/settings.h"
+#include "ui/sound.h"
 
 namespace game {
 
@@ -266,7 +267,7 @@ bool CoreSystem::initdata() {
         if (CoreSystem* cs = SharedSystem()) cs->InfoWindowRe();
     };
     playerdata.initdata(Allobj, playingplayer);
-    for (int k = 0; k < kBattleTanks; ++k) SelectPlonDataLoad(k, 0);
+    for (int k = 0; k < kBattleTanks; ++k) battle().SelectPlonDataLoad(k, 0);
 
     std::string error;
     if (!GetItemXml(&error)) {
@@ -332,13 +333,13 @@ void CoreSystem::StartLoad() {
 
 void CoreSystem::AfterLoad() {
     skillcheck = true;
-    InitObject();
+    battle().InitObject();
     g_autoang = 0;
     // The slots' item stats are not saved, and the capacity is known only now.
     RebuildFittedSlots(playerdata, inventory, *this);
     InvenRenew();
     for (int k = 0; k < kBattleTanks; ++k) EqImgReflash(playerdata.batchtank[static_cast<size_t>(k)]);
-    PlayerReset();
+    battle().PlayerReset();
     InfoWindowRe();
     // The web time, then the offline box timers from it.
     online->GetTimeLogin();

@@ -8,24 +8,25 @@
 #include <charconv>
 #include <string>
 
+#include "app/menu_manager.h"
+#include "battle/battle_director.h"
 #include "core/core_system.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/time.h"
+#include "persistence/online_road.h"
 #include "platform/device.h"
 #include "platform/online_rules.h"
 #include "platform/services.h"
+#include "progression/achievement.h"
 #include "progression/item_screens.h"
 #include "progression/store.h"
 #include "ui/info_panels.h"
-#include "app/menu_manager.h"
+#include "ui/language.h"
 #include "ui/popups.h"
 #include "ui/settings.h"
-#include "persistence/online_road.h"
-#include "progression/achievement.h"
-#include "ui/language.h"
 #include "units/monster.h"
 
 namespace game {
@@ -35,20 +36,20 @@ namespace {
 
 constexpr float kTankTapHold = 0.3f;  // seconds
 
-void SkipCountdown(MenuManager&, CoreSystem& cs, int) { cs.GetMonsterSkip(); }
+void SkipCountdown(MenuManager&, CoreSystem& cs, int) { cs.battle().GetMonsterSkip(); }
 // While the battle stands frozen (the goal panel not yet confirmed) there is nothing to skip:
 // skipping then would let the monsters walk while the tanks still hold their fire.
 bool CountdownRuns(const CoreSystem& cs) { return cs.skiptime < kFrozenBreak; }
-void SelectSkill1(MenuManager&, CoreSystem& cs, int) { cs.SelectPlayerSkill(1); }
-void SelectSkill2(MenuManager&, CoreSystem& cs, int) { cs.SelectPlayerSkill(2); }
-void SummonTank(MenuManager&, CoreSystem& cs, int n) { cs.TankSummon(n); }
-void ShowTankPanel(MenuManager&, CoreSystem& cs, int n) { cs.IngameTankShow(n); }
+void SelectSkill1(MenuManager&, CoreSystem& cs, int) { cs.battle().SelectPlayerSkill(1); }
+void SelectSkill2(MenuManager&, CoreSystem& cs, int) { cs.battle().SelectPlayerSkill(2); }
+void SummonTank(MenuManager&, CoreSystem& cs, int n) { cs.battle().TankSummon(n); }
+void ShowTankPanel(MenuManager&, CoreSystem& cs, int n) { cs.battle().IngameTankShow(n); }
 // A short tap on the tank opens its panel; a longer hold is the start of a move order.
 void TapTank(MenuManager& menu, CoreSystem& cs, int n) {
-    if (menu.touchtime < kTankTapHold) cs.IngameTankShow(n);
+    if (menu.touchtime < kTankTapHold) cs.battle().IngameTankShow(n);
 }
-void UpgradeTank(MenuManager&, CoreSystem& cs, int n) { cs.IngameTankUpgrade(n); }
-void RepairTank(MenuManager&, CoreSystem& cs, int n) { cs.IngameTankRepair(n); }
+void UpgradeTank(MenuManager&, CoreSystem& cs, int n) { cs.battle().IngameTankUpgrade(n); }
+void RepairTank(MenuManager&, CoreSystem& cs, int n) { cs.battle().IngameTankRepair(n); }
 
 // The pause panel and the battle's result panels, all under "게임컨트롤러".
 void SetUnderController(CoreSystem& cs, const char* name, bool on) {
@@ -73,19 +74,19 @@ void ResumeBattle(MenuManager&, CoreSystem& cs, int) {
 }
 void GiveUpBattle(MenuManager&, CoreSystem& cs, int) {
     SetUnderController(cs, "플레이설정창", false);
-    cs.InGameObjReset();
-    cs.PlayerReset();
-    cs.GameEndAccept();
+    cs.battle().InGameObjReset();
+    cs.battle().PlayerReset();
+    cs.battle().GameEndAccept();
 }
 void RetryBattle(MenuManager&, CoreSystem& cs, int) {
     SetUnderController(cs, "플레이설정창", false);
     SetUnderController(cs, "게임실패", false);
-    cs.InGameObjReset();
-    cs.PlayerReset();
-    cs.GameStart();
+    cs.battle().InGameObjReset();
+    cs.battle().PlayerReset();
+    cs.battle().GameStart();
 }
-void ConfirmGoal(MenuManager&, CoreSystem& cs, int) { cs.MissionCheck(); }
-void ConfirmResult(MenuManager&, CoreSystem& cs, int) { cs.GameEndAccept(); }
+void ConfirmGoal(MenuManager&, CoreSystem& cs, int) { cs.battle().MissionCheck(); }
+void ConfirmResult(MenuManager&, CoreSystem& cs, int) { cs.battle().GameEndAccept(); }
 
 // --- loading screen -----------------------------------------------------------------------------
 
@@ -94,7 +95,7 @@ bool TitleWaitsForTouch(const CoreSystem& cs) { return cs.g_gameload == 2; }
 void TouchTitle(MenuManager&, CoreSystem& cs, int) {
     if (cs.Allobj)
         if (eng::Object* title = cs.Allobj->findChild("로드게임")) title->setActive(false);
-    cs.AddResultToTime();
+    cs.battle().AddResultToTime();
 }
 
 // --- shared helpers -----------------------------------------------------------------------------
@@ -156,7 +157,7 @@ void DifficultyHard(MenuManager&, CoreSystem& cs, int) { SetDifficulty(cs, 2); }
 
 // The start needs a deployed tank.
 bool TankDeployed(const CoreSystem& cs) { return cs.CheckStartSelectTank(); }
-void StartRound(MenuManager&, CoreSystem& cs, int) { cs.GameStart(); }
+void StartRound(MenuManager&, CoreSystem& cs, int) { cs.battle().GameStart(); }
 
 // --- deployment, store, tank management, skills, achievements -----------------------------------
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "battle/battle_director.h"
 #include "core/core_system.h"
 #include "engine/audio.h"
 #include "engine/input.h"
@@ -83,7 +84,7 @@ void MenuManager::CheckMenu() {
         cs->selectplayerskill >= 1) {
         // Outside the field the last position inside it is used.
         if (CheckMPoint()) inmousepos = cs->GetMousePosition().xy();
-        cs->UsePlayerSkill(inmousepos);
+        cs->battle().UsePlayerSkill(inmousepos);
         if (cs->Allobj) SetActiveIf(cs->Allobj->find("게임컨트롤러 / skillwindow"), false);
         return;
     }
@@ -139,7 +140,7 @@ void MenuManager::EndPointer(CoreSystem& cs) {
         float d2 = 90;
         if (const eng::Object* area = cs.playerdata.tankbufobj[static_cast<size_t>(slot - 1)])
             d2 = Distance2(area->position().xy(), inmousepos);
-        if (d1 >= Cons::movedist && d2 > Cons::bufdist && cs.canmove) cs.SetMovePoint(slot, inmousepos);
+        if (d1 >= Cons::movedist && d2 > Cons::bufdist && cs.canmove) cs.battle().SetMovePoint(slot, inmousepos);
     }
     ClearMarkers(cs);
 }
@@ -161,7 +162,7 @@ void MenuManager::HoldAndTable(CoreSystem& cs) {
         // hold of kPickUpHold picks the tank up whatever the frame timing.
         if (touchtime + Second >= kPickUpHold && clickt) {
             cs.stopmove = false;
-            cs.OrderMove(stayt);
+            cs.battle().OrderMove(stayt);
         }
     }
     if (cs.onbutton > 0 && cs.clickobjname) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "battle/battle_director.h"
 #include "core/angles.h"
 #include "core/constants.h"
 #include "core/core_system.h"
@@ -66,19 +67,19 @@ float ShotDamage(const PlonData& tank, int inbuf, int level) {
 
 }  // namespace
 
-void CoreSystem::AttackPass() {
-    const float dt = RTimer;
-    for (int t = 0; t < kBattleTanks; ++t) {
+void BattleDirector::AttackPass() {
+    const float dt = cs->RTimer;
+    for (int t = 0; t < cs->kBattleTanks; ++t) {
         const size_t i = static_cast<size_t>(t);
-        const int kind = playerdata.batchtank[i];
-        if (kind < 0 || static_cast<size_t>(kind) >= playerdata.tank.size()) continue;
-        PlonData& tank = playerdata.tank[static_cast<size_t>(kind)];
-        const int area = playerdata.inbuf[i];
+        const int kind = cs->playerdata.batchtank[i];
+        if (kind < 0 || static_cast<size_t>(kind) >= cs->playerdata.tank.size()) continue;
+        PlonData& tank = cs->playerdata.tank[static_cast<size_t>(kind)];
+        const int area = cs->playerdata.inbuf[i];
         const bool defence = area == buff::dfbuf;
 
         // Heal: one point per heal interval, twice as fast in a defence area.
         if (tank.plonhp < static_cast<float>(tank.plonlasthp)) {
-            float& heal = nextatheal[i];
+            float& heal = cs->nextatheal[i];
             if (heal >= 0) {
                 heal -= dt;
                 if (defence) heal -= dt;
@@ -90,18 +91,18 @@ void CoreSystem::AttackPass() {
         }
 
         // Attack timer: slowed unless in a defence area; an attack area overrides the slow.
-        if (nextattack[i] >= 0) {
-            artimer = dt;
-            if (HasDebuff(static_cast<int>(i), Debuff::Slow) && !defence) artimer = kSlowFactor * dt;
-            if (area == buff::atbuf) artimer = dt * (1 + tank.bufatspeed);
-            nextattack[i] -= artimer;
+        if (cs->nextattack[i] >= 0) {
+            cs->artimer = dt;
+            if (cs->HasDebuff(static_cast<int>(i), Debuff::Slow) && !defence) cs->artimer = kSlowFactor * dt;
+            if (area == buff::atbuf) cs->artimer = dt * (1 + tank.bufatspeed);
+            cs->nextattack[i] -= cs->artimer;
         }
 
-        if (ingamelevel[i + 1] < 1) continue;
-        if (HasDebuff(static_cast<int>(i), Debuff::Stun) && !defence) continue;
+        if (cs->ingamelevel[i + 1] < 1) continue;
+        if (cs->HasDebuff(static_cast<int>(i), Debuff::Stun) && !defence) continue;
         if (tank.plonhp <= 0) continue;
 
-        eng::Object* tankobj = playingtank[i];
+        eng::Object* tankobj = cs->playingtank[i];
         if (kind == 0 || !tankobj) continue;
         const TankParts parts = PartsOf(tankobj, tank.modelname);
         if (tank.plonstats == TankStats::move) {
@@ -118,20 +119,20 @@ void CoreSystem::AttackPass() {
             const Monster* m = target->get<Monster>();
             if (!target->activeSelf() || !m || m->GetGhost()) target = nullptr;
         }
-        ttarget[4] = nullptr;
+        cs->ttarget[4] = nullptr;
         TankCheckTarget(tank.frange, tankobj, t);
         if (!target) {
-            target = ttarget[4];
+            target = cs->ttarget[4];
         } else if (const Monster* m = target->get<Monster>(); !m || m->GetMonSize() > kBuildingSize) {
-            target = ttarget[4];
+            target = cs->ttarget[4];
         }
 
         // The enemy the player tapped wins while it is in range.
-        if (targetting && targetting->activeSelf()) {
-            if (const Monster* m = targetting->get<Monster>()) {
-                const float d = Distance2D(tankobj->localPosition(), targetting->localPosition());
+        if (cs->targetting && cs->targetting->activeSelf()) {
+            if (const Monster* m = cs->targetting->get<Monster>()) {
+                const float d = Distance2D(tankobj->localPosition(), cs->targetting->localPosition());
                 if (tank.frange > d - m->GetTarSize()) {
-                    target = targetting;
+                    target = cs->targetting;
                     tank.targetsize = m->GetTarSize();
                 }
             }
@@ -145,7 +146,7 @@ void CoreSystem::AttackPass() {
         // missile tank never turns its turret.
         float aimang = parts.turret->rotation();
         if (tank.plonstats != TankStats::shot && !(missileTank && tm && tm->GetMonSize() >= kBuildingSize)) {
-            if (!missileTank) aimang = LookPosition(parts.turret, target->position(), tank.fullalglespeed, false, -1);
+            if (!missileTank) aimang = cs->LookPosition(parts.turret, target->position(), tank.fullalglespeed, false, -1);
             if (parts.light) {
                 parts.light->setRotation(parts.turret->rotation());
                 parts.light->setPosition(parts.turret->position() - kLightOffset);
@@ -153,58 +154,58 @@ void CoreSystem::AttackPass() {
         }
 
         if (!missileTank && !(GetAngle(parts.turret, target->position()) < kFireCone)) continue;
-        const float damage = ShotDamage(tank, area, ingamelevel[i + 1]);
-        if (nextattack[i] >= 0) continue;
+        const float damage = ShotDamage(tank, area, cs->ingamelevel[i + 1]);
+        if (cs->nextattack[i] >= 0) continue;
 
         // No free missile: the timer stays run out and the slot tries again next pass.
-        const int mi = CheckPlayerMissile();
+        const int mi = cs->CheckPlayerMissile();
         if (mi < 0) continue;
-        eng::Object* missile = playermissile[static_cast<size_t>(mi)];
+        eng::Object* missile = cs->playermissile[static_cast<size_t>(mi)];
         PlayerMissile* pm = missile->get<PlayerMissile>();
         if (!pm) continue;
         TtargetReset();
         const eng::Vec2 muzzle = parts.muzzle ? parts.muzzle->localPosition().xy() : eng::Vec2{};
 
         if (kind == 템명::지속T) {
-            if (!beamobj) {
-                beamobj = missile;
+            if (!cs->beamobj) {
+                cs->beamobj = missile;
                 pm->SetLaserSize(0);
                 missile->setActive(true);
                 pm->LaserStart(tankobj, muzzle, target.get(), t, 0, kind, tank.modelname, aimang, tank.frange, damage);
-            } else if (beamobj->activeSelf()) {
-                if (PlayerMissile* b = beamobj->get<PlayerMissile>()) b->AttackLaser();
+            } else if (cs->beamobj->activeSelf()) {
+                if (PlayerMissile* b = cs->beamobj->get<PlayerMissile>()) b->AttackLaser();
             } else {
                 // Put away by the end of a battle: shown again, the next firing ticks it.
-                beamobj->setActive(true);
+                cs->beamobj->setActive(true);
             }
         } else if (missileTank) {
-            eng::Behaviour::StartRoutine(SetMissileTarget(t));
+            cs->eng::Behaviour::StartRoutine(SetMissileTarget(t));
         } else {
             missile->setActive(true);
             pm->MissileFire({.kind = kind, .muzzle = muzzle, .angle = aimang, .damage = damage, .model = tank.modelname,
                              .range = tank.frange, .from = tankobj->localPosition(), .slotIndex = t, .target = target.get()});
         }
-        nextattack[i] = tank.attime;
+        cs->nextattack[i] = tank.attime;
     }
 }
 
-void CoreSystem::TankCheckTarget(float distance, eng::Object* fromobj, int tank) {
-    if (!fromobj || tank < 0 || tank >= kBattleTanks) return;
-    const int kind = playerdata.batchtank[static_cast<size_t>(tank)];
-    if (kind < 0 || static_cast<size_t>(kind) >= playerdata.tank.size()) return;
-    PlonData& rec = playerdata.tank[static_cast<size_t>(kind)];
+void BattleDirector::TankCheckTarget(float distance, eng::Object* fromobj, int tank) {
+    if (!fromobj || tank < 0 || tank >= cs->kBattleTanks) return;
+    const int kind = cs->playerdata.batchtank[static_cast<size_t>(tank)];
+    if (kind < 0 || static_cast<size_t>(kind) >= cs->playerdata.tank.size()) return;
+    PlonData& rec = cs->playerdata.tank[static_cast<size_t>(kind)];
     const eng::Vec3 from = fromobj->localPosition();
 
     if (rec.tanktarget && Distance2D(from, rec.tanktarget->localPosition()) - rec.targetsize > distance)
         rec.tanktarget = nullptr;
 
-    const eng::Vec2 half = mapsize * 0.5f;
+    const eng::Vec2 half = cs->mapsize * 0.5f;
     eng::Object* best = nullptr;
     Monster* bestm = nullptr;
     float bestKey = 0;  // path length left (monsters) or edge distance (buildings)
-    for (eng::Object* e : enemy) {
+    for (eng::Object* e : cs->enemy) {
         Monster* m = Candidate(e, from, distance, half);
-        if (!m || e == ttarget[4]) continue;
+        if (!m || e == cs->ttarget[4]) continue;
         const bool mon = IsMonster(*m);
         const float key = mon ? m->GetLeftDist() : Distance2D(from, e->localPosition()) - m->GetTarSize();
         bool wins;
@@ -218,28 +219,28 @@ void CoreSystem::TankCheckTarget(float distance, eng::Object* fromobj, int tank)
         }
     }
     if (bestm) rec.targetsize = bestm->GetTarSize();
-    ttarget[4] = best;
+    cs->ttarget[4] = best;
 }
 
-void CoreSystem::MissileCheckTarget(float distance, eng::Object* fromobj, int tank, int tn) {
-    if (!fromobj || tank < 0 || tank >= kBattleTanks || tn < 0 || tn >= kSalvoShots) return;
-    const int kind = playerdata.batchtank[static_cast<size_t>(tank)];
-    if (kind < 0 || static_cast<size_t>(kind) >= playerdata.tank.size()) return;
-    PlonData& rec = playerdata.tank[static_cast<size_t>(kind)];
+void BattleDirector::MissileCheckTarget(float distance, eng::Object* fromobj, int tank, int tn) {
+    if (!fromobj || tank < 0 || tank >= cs->kBattleTanks || tn < 0 || tn >= kSalvoShots) return;
+    const int kind = cs->playerdata.batchtank[static_cast<size_t>(tank)];
+    if (kind < 0 || static_cast<size_t>(kind) >= cs->playerdata.tank.size()) return;
+    PlonData& rec = cs->playerdata.tank[static_cast<size_t>(kind)];
     const eng::Vec3 from = fromobj->localPosition();
-    const eng::Vec2 half = mapsize * 0.5f;
+    const eng::Vec2 half = cs->mapsize * 0.5f;
 
     eng::Object* best = nullptr;
     Monster* bestm = nullptr;
     float bestLeft = 0;
-    for (eng::Object* e : enemy) {
+    for (eng::Object* e : cs->enemy) {
         Monster* m = Candidate(e, from, distance, half);
         if (!m || !IsMonster(*m)) continue;
         // Only the salvo's own entries exclude: the pass's scratch candidate ttarget[4] is not
         // consulted, as the pass that ran since the firing has left its own best there.
         bool taken = false;
         for (int k = 0; k < kSalvoShots && !taken; ++k)
-            taken = k != tn && mtarget[static_cast<size_t>(k)] == e;
+            taken = k != tn && cs->mtarget[static_cast<size_t>(k)] == e;
         if (taken) continue;
         const float left = m->GetLeftDist();
         if (!bestm || left < bestLeft) {
@@ -249,26 +250,26 @@ void CoreSystem::MissileCheckTarget(float distance, eng::Object* fromobj, int ta
         }
     }
     if (bestm) rec.targetsize = bestm->GetTarSize();
-    mtarget[static_cast<size_t>(tn)] = best;
+    cs->mtarget[static_cast<size_t>(tn)] = best;
 }
 
-eng::Routine CoreSystem::SetMissileTarget(int btank) {
+eng::Routine BattleDirector::SetMissileTarget(int btank) {
     co_await eng::NextFrame{};
-    CoreSystem* cs = SharedSystem();
-    if (!cs || btank < 0 || btank >= kBattleTanks) co_return;
+    CoreSystem* cs = cs->SharedSystem();
+    if (!cs || btank < 0 || btank >= cs->kBattleTanks) co_return;
     const int kind = cs->playerdata.batchtank[static_cast<size_t>(btank)];
     if (kind < 0 || static_cast<size_t>(kind) >= cs->playerdata.tank.size()) co_return;
     const float range = cs->playerdata.tank[static_cast<size_t>(kind)].frange;
     eng::Object* tankobj = cs->playingtank[static_cast<size_t>(btank)];
     std::fill(cs->mtarget.begin(), cs->mtarget.begin() + kSalvoShots, nullptr);
-    for (int k = 0; k < kSalvoShots; ++k) cs->MissileCheckTarget(range, tankobj, btank, k);
+    for (int k = 0; k < kSalvoShots; ++k) cs->battle().MissileCheckTarget(range, tankobj, btank, k);
     cs->shootagain = 0;
     cs->eng::Behaviour::StartRoutine(ShootMissileTarget(btank));
 }
 
-eng::Routine CoreSystem::ShootMissileTarget(int btank) {
-    CoreSystem* cs = SharedSystem();
-    if (!cs || btank < 0 || btank >= kBattleTanks) co_return;
+eng::Routine BattleDirector::ShootMissileTarget(int btank) {
+    CoreSystem* cs = cs->SharedSystem();
+    if (!cs || btank < 0 || btank >= cs->kBattleTanks) co_return;
     const int shot = cs->shootagain;
     eng::Object* target = shot >= 0 && shot < kSalvoShots ? cs->mtarget[static_cast<size_t>(shot)].get() : nullptr;
     if (target) {
@@ -293,15 +294,15 @@ eng::Routine CoreSystem::ShootMissileTarget(int btank) {
         }
     }
     co_await eng::WaitSeconds{kSalvoStep};
-    cs = SharedSystem();
+    cs = cs->SharedSystem();
     if (!cs) co_return;
     ++cs->shootagain;
     if (cs->shootagain < kSalvoShots) cs->eng::Behaviour::StartRoutine(ShootMissileTarget(btank));
 }
 
-void CoreSystem::TtargetReset() { std::fill(ttarget.begin() + 1, ttarget.end(), nullptr); }
+void BattleDirector::TtargetReset() { std::fill(cs->ttarget.begin() + 1, cs->ttarget.end(), nullptr); }
 
-float CoreSystem::GetAngle(eng::Object* getobj, eng::Vec3 getlookposition) const {
+float BattleDirector::GetAngle(eng::Object* getobj, eng::Vec3 getlookposition) const {
     if (!getobj) return 0;
     const eng::Vec2 u = getobj->up();
     const eng::Vec2 d = getlookposition.xy() - getobj->position().xy();

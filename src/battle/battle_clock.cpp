@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "battle/battle_director.h"
 #include "core/battle_state.h"
 #include "core/core_system.h"
 #include "engine/animator.h"
@@ -53,31 +54,31 @@ constexpr std::array<std::string_view, 5> kDebuffIcons = {"", "", "상태바 / �
 
 }  // namespace
 
-void CoreSystem::AddResultToTime() {
-    g_gameload = 1;
+void BattleDirector::AddResultToTime() {
+    cs->g_gameload = 1;
     // The first step measures from here, not from the start of the app.
-    RStartTime = eng::Time::realtimeSinceStartup();
+    cs->RStartTime = eng::Time::realtimeSinceStartup();
 }
 
 void CoreSystem::Tick() {
     if (g_gameload != 1 || ontimecheck != 0) return;
     ontimecheck = 1;
-    CheckTimer();
+    battle().CheckTimer();
 }
 
-void CoreSystem::CheckTimer() {
-    ontimecheck = 1;
+void BattleDirector::CheckTimer() {
+    cs->ontimecheck = 1;
     const double now = eng::Time::realtimeSinceStartup();
-    RTimer = static_cast<float>((now - RStartTime) * eng::Time::timeScale());
-    RStartTime = now;
+    cs->RTimer = static_cast<float>((now - cs->RStartTime) * eng::Time::timeScale());
+    cs->RStartTime = now;
 
     for (int k = 1; k <= 9; ++k) {
-        float& t = ingamerestime[static_cast<size_t>(k)];
+        float& t = cs->ingamerestime[static_cast<size_t>(k)];
         if (t <= 0) continue;
-        t -= RTimer;
+        t -= cs->RTimer;
         if (t <= 0) {
             t = 0;
-            if (k <= kBattleTanks) TankResTime(k);
+            if (k <= cs->kBattleTanks) TankResTime(k);
         }
     }
 
@@ -85,106 +86,106 @@ void CoreSystem::CheckTimer() {
     const MonsterBattle battle = MonsterBattleNow();
     // The components were looked up once, beside their objects; a pool filled by hand (tests)
     // has none and is looked up here.
-    for (size_t i = 0; i < enemy.size(); ++i) {
-        eng::Object* e = enemy[i];
+    for (size_t i = 0; i < cs->enemy.size(); ++i) {
+        eng::Object* e = cs->enemy[i];
         if (!e || !e->activeSelf()) continue;
-        Monster* m = i < monsters.size() && monsters[i] && monsters[i]->host() == e ? monsters[i] : e->get<Monster>();
+        Monster* m = i < cs->monsters.size() && cs->monsters[i] && cs->monsters[i]->host() == e ? cs->monsters[i] : e->get<Monster>();
         if (m) m->CheckTimer(battle);
     }
 
-    if (menunumtime <= 0) {
-        menunum = {eng::Random::range(0, 10), eng::Random::range(10, 100), eng::Random::range(0, 1000)};
-        for (size_t k = 0; k < menunum.size(); ++k) SetText(menunumtext[k], std::to_string(menunum[k] + menunums[k]));
-        menunumtime = 0.5f;
+    if (cs->menunumtime <= 0) {
+        cs->menunum = {eng::Random::range(0, 10), eng::Random::range(10, 100), eng::Random::range(0, 1000)};
+        for (size_t k = 0; k < cs->menunum.size(); ++k) SetText(cs->menunumtext[k], std::to_string(cs->menunum[k] + cs->menunums[k]));
+        cs->menunumtime = 0.5f;
     }
-    menunumtime -= RTimer;
-    if (menunumtimes <= 0) {
-        menunums = {10 * eng::Random::range(1, 10), 100 * eng::Random::range(0, 10), 1000 * eng::Random::range(0, 10)};
-        menunumtimes = 1.5f;
+    cs->menunumtime -= cs->RTimer;
+    if (cs->menunumtimes <= 0) {
+        cs->menunums = {10 * eng::Random::range(1, 10), 100 * eng::Random::range(0, 10), 1000 * eng::Random::range(0, 10)};
+        cs->menunumtimes = 1.5f;
     }
-    menunumtimes -= RTimer;
+    cs->menunumtimes -= cs->RTimer;
 
-    BoxTimer(playerdata.dayboxtime, RTimer, daytext, dayboxtext);
-    BoxTimer(playerdata.freeboxtime, RTimer, adstext, adsboxtext);
+    BoxTimer(cs->playerdata.dayboxtime, cs->RTimer, cs->daytext, cs->dayboxtext);
+    BoxTimer(cs->playerdata.freeboxtime, cs->RTimer, cs->adstext, cs->adsboxtext);
 
-    if (g_gamestart == 1) {
-        if (readytime >= 0 && readytime < kFrozenFire) readytime -= RTimer;
+    if (cs->g_gamestart == 1) {
+        if (cs->readytime >= 0 && cs->readytime < kFrozenFire) cs->readytime -= cs->RTimer;
         CheckNeedMoney();
-        if (g_gameload == 1) {
+        if (cs->g_gameload == 1) {
             RenewTankInfo();
-            for (size_t r = 0; r < playerdebuf.size(); ++r) {
-                eng::Object* tank = playingtank[r];
-                for (size_t c = 0; c < playerdebuf[r].size(); ++c) {
-                    float& d = playerdebuf[r][c];
+            for (size_t r = 0; r < cs->playerdebuf.size(); ++r) {
+                eng::Object* tank = cs->playingtank[r];
+                for (size_t c = 0; c < cs->playerdebuf[r].size(); ++c) {
+                    float& d = cs->playerdebuf[r][c];
                     // A defence area holds a debuff: no countdown and no icon.
-                    const bool on = d > 0 && playerdata.inbuf[r] != 2;
-                    if (on) d -= RTimer;
+                    const bool on = d > 0 && cs->playerdata.inbuf[r] != 2;
+                    if (on) d -= cs->RTimer;
                     if (c >= kDebuffIcons.size() || kDebuffIcons[c].empty() || !tank) continue;
                     eng::Object* icon = tank->find(kDebuffIcons[c]);
                     if (icon && icon->activeSelf() != on) icon->setActive(on);
                 }
             }
             LifeAndBolt();
-            PlayerData& p = playerdata;
+            PlayerData& p = cs->playerdata;
             if (p.skilltime1 > 0) {
-                p.skilltime1 -= RTimer;
-                SetFill(playerskillcool[0], p.skilltime1 > 0 && p.fskilltime1 > 0 ? p.skilltime1 / p.fskilltime1 : 0);
+                p.skilltime1 -= cs->RTimer;
+                SetFill(cs->playerskillcool[0], p.skilltime1 > 0 && p.fskilltime1 > 0 ? p.skilltime1 / p.fskilltime1 : 0);
             }
             if (p.skilltime2 > 0) {
-                p.skilltime2 -= RTimer;
-                SetFill(playerskillcool[1], p.skilltime2 > 0 && p.fskilltime2 > 0 ? p.skilltime2 / p.fskilltime2 : 0);
+                p.skilltime2 -= cs->RTimer;
+                SetFill(cs->playerskillcool[1], p.skilltime2 > 0 && p.fskilltime2 > 0 ? p.skilltime2 / p.fskilltime2 : 0);
             }
             PathFindTankMove();
-            if (shootchecktimer < kFrozenFire) {
-                shootchecktimer -= RTimer;
-                if (shootchecktimer <= 0) {
-                    shootchecktimer = kAttackStep;
+            if (cs->shootchecktimer < kFrozenFire) {
+                cs->shootchecktimer -= cs->RTimer;
+                if (cs->shootchecktimer <= 0) {
+                    cs->shootchecktimer = kAttackStep;
                     AttackPass();
                 }
             }
-            if (monstertime >= 0) monstertime -= RTimer;
-            if (skiptime >= 0 && skiptime < kFrozenBreak) {
-                skiptime -= RTimer;
-                const float m = maxskiptime;
-                const float done = m > 0 ? (m - skiptime) / m : 1;
-                if (wavegagescroll) wavegagescroll->setVerticalNormalizedPosition(WaveGaugeAt(wavegagevar, wavehpvar, done));
-                SetText(wavegageext, BreakSecondsText(skiptime));
-                SetFill(wavetimegage, std::clamp(1 - done, 0.0f, 1.0f));
-                eng::Object* skip = Allobj ? Allobj->find("게임컨트롤러 / 스킵버튼 / 스킵버튼") : nullptr;
+            if (cs->monstertime >= 0) cs->monstertime -= cs->RTimer;
+            if (cs->skiptime >= 0 && cs->skiptime < kFrozenBreak) {
+                cs->skiptime -= cs->RTimer;
+                const float m = cs->maxskiptime;
+                const float done = m > 0 ? (m - cs->skiptime) / m : 1;
+                if (cs->wavegagescroll) cs->wavegagescroll->setVerticalNormalizedPosition(WaveGaugeAt(cs->wavegagevar, cs->wavehpvar, done));
+                SetText(cs->wavegageext, BreakSecondsText(cs->skiptime));
+                SetFill(cs->wavetimegage, std::clamp(1 - done, 0.0f, 1.0f));
+                eng::Object* skip = cs->Allobj ? cs->Allobj->find("게임컨트롤러 / 스킵버튼 / 스킵버튼") : nullptr;
                 eng::Image* timer = nullptr;
                 if (skip)
                     if (eng::Object* t = skip->findChild("타이머")) timer = t->get<eng::Image>();
                 SetFill(timer, done);
-                if (skiptime < 0) {
+                if (cs->skiptime < 0) {
                     if (skip) skip->setActive(false);
                     SetFill(timer, done);
                     GetMonsterSkip();
                 }
             }
-            if (skiptime < 0 && monstertime < 0) {
+            if (cs->skiptime < 0 && cs->monstertime < 0) {
                 SummonCalls calls;
                 calls.SetMonsterSkip = [this](float v) { SetMonsterSkip(v); };
                 calls.MonsterCreate = [this](int type, int point) { MonsterCreate(type, point); };
-                rounddata.SummonMonster(monstertimeline, lastmonstervel, calls);
-                ++monstertimeline;
-                monstertime = resptime;
+                cs->rounddata.SummonMonster(cs->monstertimeline, cs->lastmonstervel, calls);
+                ++cs->monstertimeline;
+                cs->monstertime = cs->resptime;
             }
         }
     }
-    ontimecheck = 0;
+    cs->ontimecheck = 0;
 }
 
-void CoreSystem::TankResTime(int s) {
-    if (s < 1 || s > kBattleTanks) return;
+void BattleDirector::TankResTime(int s) {
+    if (s < 1 || s > cs->kBattleTanks) return;
     const size_t i = static_cast<size_t>(s - 1);
-    PlonData& tank = playerdata.tank[static_cast<size_t>(playerdata.batchtank[i])];
+    PlonData& tank = cs->playerdata.tank[static_cast<size_t>(cs->playerdata.batchtank[i])];
     if (tank.plonhp > 0) return;
-    if (Allobj)
-        if (eng::Object* panel = Allobj->find("게임컨트롤러 / 조작버튼 / 아래메뉴 / 업그레이드 / 업그레이드탱크" + std::to_string(s)))
+    if (cs->Allobj)
+        if (eng::Object* panel = cs->Allobj->find("게임컨트롤러 / 조작버튼 / 아래메뉴 / 업그레이드 / 업그레이드탱크" + std::to_string(s)))
             if (auto* a = panel->get<eng::Animator>(); a && a->isState("열기")) a->Play("닫기");
-    ++ingamelevel[static_cast<size_t>(s)];
-    eng::Object* obj = playingtank[i];
-    eng::Object* marker = playingplayer ? playingplayer->find("플레이어이동지점 / 이동지점" + std::to_string(s)) : nullptr;
+    ++cs->ingamelevel[static_cast<size_t>(s)];
+    eng::Object* obj = cs->playingtank[i];
+    eng::Object* marker = cs->playingplayer ? cs->playingplayer->find("플레이어이동지점 / 이동지점" + std::to_string(s)) : nullptr;
     if (obj) obj->setActive(true);
     if (marker) marker->setActive(false);
     if (eng::Object* spawn = TankSpawn(s)) {
@@ -201,74 +202,74 @@ void CoreSystem::TankResTime(int s) {
         if (eng::Object* bar = obj->findChild("상태바")) bar->setRotation(0);
     }
     tank.plonhp = static_cast<float>(tank.plonlasthp);
-    ClearDebuffs();
+    cs->ClearDebuffs();
 }
 
-void CoreSystem::CheckNeedMoney() {
-    for (int s = 1; s <= kBattleTanks; ++s) {
-        const PlonData& tank = playerdata.tank[static_cast<size_t>(playerdata.batchtank[static_cast<size_t>(s - 1)])];
+void BattleDirector::CheckNeedMoney() {
+    for (int s = 1; s <= cs->kBattleTanks; ++s) {
+        const PlonData& tank = cs->playerdata.tank[static_cast<size_t>(cs->playerdata.batchtank[static_cast<size_t>(s - 1)])];
         const size_t k = static_cast<size_t>(s);
-        const int shown = ingamerestime[k] > 0 ? static_cast<int>(std::ceil(ingamerestime[k]))
-                                               : tank.cost[static_cast<size_t>(std::clamp(ingamelevel[k], 0, 9))];
-        SetText(respmoney[k], std::to_string(shown));
+        const int shown = cs->ingamerestime[k] > 0 ? static_cast<int>(std::ceil(cs->ingamerestime[k]))
+                                               : tank.cost[static_cast<size_t>(std::clamp(cs->ingamelevel[k], 0, 9))];
+        SetText(cs->respmoney[k], std::to_string(shown));
     }
 }
 
-void CoreSystem::RenewTankInfo() {
-    if (selectintank < 1 || selectintank > kBattleTanks) return;
-    const size_t i = static_cast<size_t>(selectintank - 1);
-    const PlonData& t = playerdata.tank[static_cast<size_t>(playerdata.batchtank[i])];
-    const int level = ingamelevel[static_cast<size_t>(selectintank)];
-    SetText(gt_thp, ShortDecimal(t.plonhp) + "/" + std::to_string(t.plonlasthp));
+void BattleDirector::RenewTankInfo() {
+    if (cs->selectintank < 1 || cs->selectintank > cs->kBattleTanks) return;
+    const size_t i = static_cast<size_t>(cs->selectintank - 1);
+    const PlonData& t = cs->playerdata.tank[static_cast<size_t>(cs->playerdata.batchtank[i])];
+    const int level = cs->ingamelevel[static_cast<size_t>(cs->selectintank)];
+    SetText(cs->gt_thp, ShortDecimal(t.plonhp) + "/" + std::to_string(t.plonlasthp));
     const float factor = t.updamage * 0.01f;
-    const float buff = playerdata.inbuf[i] == 1 ? t.bufdamage : 0;
+    const float buff = cs->playerdata.inbuf[i] == 1 ? t.bufdamage : 0;
     const float d = level == 0 ? t.lastdamage
                                : t.lastdamage + t.lastdamage * buff + t.lastdamage * factor * static_cast<float>(level - 1);
-    SetText(gt_tdmg, std::to_string(static_cast<int>(d)));
-    SetText(gt_tlv, std::to_string(level));
+    SetText(cs->gt_tdmg, std::to_string(static_cast<int>(d)));
+    SetText(cs->gt_tlv, std::to_string(level));
 }
 
-void CoreSystem::LifeAndBolt() {
-    for (size_t i = 0; i < static_cast<size_t>(kBattleTanks); ++i) {
-        const PlonData& t = playerdata.tank[static_cast<size_t>(playerdata.batchtank[i])];
+void BattleDirector::LifeAndBolt() {
+    for (size_t i = 0; i < static_cast<size_t>(cs->kBattleTanks); ++i) {
+        const PlonData& t = cs->playerdata.tank[static_cast<size_t>(cs->playerdata.batchtank[i])];
         const float fill = t.plonlasthp != 0 ? t.plonhp / static_cast<float>(t.plonlasthp) : 0;
-        SetFill(lifetank[i], fill);
-        SetFill(lifestank[i], fill);
+        SetFill(cs->lifetank[i], fill);
+        SetFill(cs->lifestank[i], fill);
     }
-    SetText(lifetext, ShortDecimal(g_playerhp));
-    SetText(bolttext, std::to_string(g_bolt));
+    SetText(cs->lifetext, ShortDecimal(cs->g_playerhp));
+    SetText(cs->bolttext, std::to_string(cs->g_bolt));
 }
 
 // --- the wave clock -------------------------------------------------------------------------
 
-void CoreSystem::SetMonsterSkip(float v) {
+void BattleDirector::SetMonsterSkip(float v) {
     float length = v;
     if (v == kFrozen) {
-        shootchecktimer = readytime = kFrozen;
-        wavegagevar = 1;
+        cs->shootchecktimer = cs->readytime = kFrozen;
+        cs->wavegagevar = 1;
     } else if (v == kWaveBreakSkip) {
         static constexpr std::array<float, 3> kLess = {0.5f, 0.6f, 0.7f};
         static constexpr std::array<float, 3> kStep = {0.05f, 0.1f, 0.2f};
-        const size_t d = static_cast<size_t>(std::clamp(diflevel, 0, 2));
-        length = std::max(3.0f, 10 - kLess[d] * static_cast<float>(bkkill));
-        wavehpvar = kStep[d];
-        const int w = monstertimeline / kTimelineWave;
-        wavegagevar = 1 - 0.1f * std::min(kStep[d] * static_cast<float>(w), 10.0f);
-        if (wavegagescroll) wavegagescroll->setVerticalNormalizedPosition(SnapToLabel(wavegagevar));
-        SetText(wavegageext, ShortDecimal(length));
+        const size_t d = static_cast<size_t>(std::clamp(cs->diflevel, 0, 2));
+        length = std::max(3.0f, 10 - kLess[d] * static_cast<float>(cs->bkkill));
+        cs->wavehpvar = kStep[d];
+        const int w = cs->monstertimeline / kTimelineWave;
+        cs->wavegagevar = 1 - 0.1f * std::min(kStep[d] * static_cast<float>(w), 10.0f);
+        if (cs->wavegagescroll) cs->wavegagescroll->setVerticalNormalizedPosition(SnapToLabel(cs->wavegagevar));
+        SetText(cs->wavegageext, ShortDecimal(length));
     } else {
-        shootchecktimer = readytime = v;
+        cs->shootchecktimer = cs->readytime = v;
     }
-    maxskiptime = skiptime = length;
-    monstertime = 0;
+    cs->maxskiptime = cs->skiptime = length;
+    cs->monstertime = 0;
 }
 
-void CoreSystem::GetMonsterSkip() {
-    if (Allobj)
-        if (eng::Object* skip = Allobj->find("게임컨트롤러 / 스킵버튼 / 스킵버튼")) skip->setActive(false);
-    if (skiptime < kFrozenBreak && monstertimeline != 0) monstertimeline += kTimelineWave - monstertimeline % kTimelineWave;
-    SetText(wavetext, std::to_string(monstertimeline / kTimelineWave + 1));
-    skiptime = -1;
+void BattleDirector::GetMonsterSkip() {
+    if (cs->Allobj)
+        if (eng::Object* skip = cs->Allobj->find("게임컨트롤러 / 스킵버튼 / 스킵버튼")) skip->setActive(false);
+    if (cs->skiptime < kFrozenBreak && cs->monstertimeline != 0) cs->monstertimeline += kTimelineWave - cs->monstertimeline % kTimelineWave;
+    SetText(cs->wavetext, std::to_string(cs->monstertimeline / kTimelineWave + 1));
+    cs->skiptime = -1;
 }
 
 }  // namespace game

@@ -4,13 +4,14 @@
 // velocity: the collision step moves it, and walls stop it only through the route.
 #include <cmath>
 
+#include "battle/battle_director.h"
+#include "battle/battle_field.h"
 #include "battle/path_finding.h"
 #include "core/core_system.h"
 #include "engine/audio.h"
 #include "engine/collider.h"
 #include "engine/object.h"
 #include "engine/particles.h"
-#include "battle/battle_field.h"
 #include "units/player_move.h"
 
 namespace game {
@@ -52,44 +53,44 @@ void Driving(eng::Object& tank, bool on) {
 
 }  // namespace
 
-void CoreSystem::OrderMove(int gettank) {
-    if (gettank < 1 || gettank > kBattleTanks) {
-        movingtank = false;
+void BattleDirector::OrderMove(int gettank) {
+    if (gettank < 1 || gettank > cs->kBattleTanks) {
+        cs->movingtank = false;
         return;
     }
     const int i = gettank - 1;
     // A defence area shields its tank from the stun.
-    if (HasDebuff(i, Debuff::Stun) && playerdata.inbuf[static_cast<size_t>(i)] != buff::dfbuf) {
-        movingtank = false;
+    if (cs->HasDebuff(i, Debuff::Stun) && cs->playerdata.inbuf[static_cast<size_t>(i)] != buff::dfbuf) {
+        cs->movingtank = false;
         return;
     }
-    movingtank = true;
-    movetank = gettank;
+    cs->movingtank = true;
+    cs->movetank = gettank;
 }
 
-void CoreSystem::SetMovePoint(int gettank, eng::Vec2 getpos) {
-    if (gettank < 1 || gettank > kBattleTanks) return;
-    if (eng::Object* marker = MoveMarker(*this, gettank)) marker->setPosition({getpos.x, getpos.y, 0});
+void BattleDirector::SetMovePoint(int gettank, eng::Vec2 getpos) {
+    if (gettank < 1 || gettank > cs->kBattleTanks) return;
+    if (eng::Object* marker = MoveMarker(*cs, gettank)) marker->setPosition({getpos.x, getpos.y, 0});
     SetMovePointPathFind(gettank - 1, eng::Vec3(getpos));
 }
 
-void CoreSystem::SetMovePointPathFind(int gettank, eng::Vec3 getpos) {
-    if (gettank < 0 || gettank >= kBattleTanks) return;
-    const eng::Object* tank = playingtank[static_cast<size_t>(gettank)];
+void BattleDirector::SetMovePointPathFind(int gettank, eng::Vec3 getpos) {
+    if (gettank < 0 || gettank >= cs->kBattleTanks) return;
+    const eng::Object* tank = cs->playingtank[static_cast<size_t>(gettank)];
     if (!tank) return;
-    paths().FindRoute(gettank, tank->position().xy(), getpos.xy(), stopmove);
+    cs->paths().FindRoute(gettank, tank->position().xy(), getpos.xy(), cs->stopmove);
 }
 
-void CoreSystem::PathFindTankMove() {
-    for (size_t i = 0; i < static_cast<size_t>(kBattleTanks); ++i) {
-        const int kind = playerdata.batchtank[i];
-        if (kind <= 0 || static_cast<size_t>(kind) >= playerdata.tank.size()) continue;
-        if (paths().rmovecountN[i] >= paths().rmovecountF[i]) continue;
-        eng::Object* tank = playingtank[i];
+void BattleDirector::PathFindTankMove() {
+    for (size_t i = 0; i < static_cast<size_t>(cs->kBattleTanks); ++i) {
+        const int kind = cs->playerdata.batchtank[i];
+        if (kind <= 0 || static_cast<size_t>(kind) >= cs->playerdata.tank.size()) continue;
+        if (cs->paths().rmovecountN[i] >= cs->paths().rmovecountF[i]) continue;
+        eng::Object* tank = cs->playingtank[i];
         if (!tank) continue;
-        PlonData& rec = playerdata.tank[static_cast<size_t>(kind)];
+        PlonData& rec = cs->playerdata.tank[static_cast<size_t>(kind)];
         const int n = static_cast<int>(i) + 1;
-        const eng::Vec2 w = paths().rmovepos[i][static_cast<size_t>(paths().rmovecountN[i])];
+        const eng::Vec2 w = cs->paths().rmovepos[i][static_cast<size_t>(cs->paths().rmovecountN[i])];
         const eng::Vec3 here = tank->position();
         const float d = std::hypot(here.x - w.x, here.y - w.y);
 
@@ -99,17 +100,17 @@ void CoreSystem::PathFindTankMove() {
             SetVelocity(*tank, {0, 0});
             rec.plonstats = TankStats::idle;
             Driving(*tank, false);
-            paths().rmovecountN[i] += 1;
+            cs->paths().rmovecountN[i] += 1;
             continue;
         }
 
-        const bool defence = playerdata.inbuf[i] == buff::dfbuf;
+        const bool defence = cs->playerdata.inbuf[i] == buff::dfbuf;
         float speed = static_cast<float>(rec.fplonspeed);
-        if (HasDebuff(static_cast<int>(i), Debuff::Slow) && !defence) speed *= kSlowMove;
-        if (HasDebuff(static_cast<int>(i), Debuff::Stun) && !defence) {
+        if (cs->HasDebuff(static_cast<int>(i), Debuff::Slow) && !defence) speed *= kSlowMove;
+        if (cs->HasDebuff(static_cast<int>(i), Debuff::Stun) && !defence) {
             // Stunned: the whole route is dropped and the tank stays where it was caught.
-            paths().rmovecountN[i] = paths().rmovecountF[i];
-            if (eng::Object* marker = MoveMarker(*this, n)) marker->setPosition(here);
+            cs->paths().rmovecountN[i] = cs->paths().rmovecountF[i];
+            if (eng::Object* marker = MoveMarker(*cs, n)) marker->setPosition(here);
             SetVelocity(*tank, {0, 0});
             rec.plonstats = TankStats::idle;
             continue;
@@ -120,7 +121,7 @@ void CoreSystem::PathFindTankMove() {
             const eng::Vec2 facing = tank->up();
             SetVelocity(*tank, eng::Vec2{-facing.x, -facing.y} * speed);
         } else {
-            LookPosition(tank, eng::Vec3(w), -1, false, -1);
+            cs->LookPosition(tank, eng::Vec3(w), -1, false, -1);
             SetVelocity(*tank, tank->up() * speed);
             eng::Object* body = rec.modelname.empty() ? nullptr : tank->findChild(rec.modelname);
             Glow(body, "포탑", "포탑빛");
@@ -132,8 +133,8 @@ void CoreSystem::PathFindTankMove() {
     }
 }
 
-void CoreSystem::CameraCheck() {
-    if (camera_s) camera_s->setLocalPosition(ClampCamera(camera_s->localPosition(), mapsize));
+void BattleDirector::CameraCheck() {
+    if (cs->camera_s) cs->camera_s->setLocalPosition(ClampCamera(cs->camera_s->localPosition(), cs->mapsize));
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "battle/battle_director.h"
 #include "core/core_system.h"
 #include "engine/animator.h"
 #include "engine/object.h"
@@ -105,69 +106,69 @@ bool TankOnField(const CoreSystem& cs, int n) {
 
 }  // namespace
 
-void CoreSystem::TankLevel(int n) {
-    if (n < 1 || n > kBattleTanks) return;
-    eng::Object* t = playingtank[static_cast<size_t>(n - 1)];
+void BattleDirector::TankLevel(int n) {
+    if (n < 1 || n > cs->kBattleTanks) return;
+    eng::Object* t = cs->playingtank[static_cast<size_t>(n - 1)];
     eng::Object* badge = t ? t->findChild("레벨표시") : nullptr;
     if (!badge) return;
     for (size_t c = 0; c < badge->childCount(); ++c) badge->child(c)->setActive(false);
     // Level 0 (off the field) has no pip of its own.
-    const int level = ingamelevel[static_cast<size_t>(n)];
+    const int level = cs->ingamelevel[static_cast<size_t>(n)];
     if (level >= 1 && static_cast<size_t>(level) < kBadgeNames.size())
         if (eng::Object* pips = badge->findChild(kBadgeNames[static_cast<size_t>(level)])) pips->setActive(true);
 }
 
-void CoreSystem::RefTankUpText() {
-    for (int n = 1; n <= kBattleTanks; ++n) {
+void BattleDirector::RefTankUpText() {
+    for (int n = 1; n <= cs->kBattleTanks; ++n) {
         const size_t i = static_cast<size_t>(n - 1);
-        const PlonData& tank = playerdata.tank[static_cast<size_t>(playerdata.batchtank[i])];
-        const int level = ingamelevel[static_cast<size_t>(n)];
-        if (eng::Object* bar = playingtank[i] ? playingtank[i]->findChild("상태바") : nullptr) {
+        const PlonData& tank = cs->playerdata.tank[static_cast<size_t>(cs->playerdata.batchtank[i])];
+        const int level = cs->ingamelevel[static_cast<size_t>(n)];
+        if (eng::Object* bar = cs->playingtank[i] ? cs->playingtank[i]->findChild("상태바") : nullptr) {
             if (eng::Object* up = bar->findChild("레벨업확인")) SetNumber(up->findChild("가격"), UpgradePrice(tank, level));
             if (eng::Object* fix = bar->findChild("탱크수리")) SetNumber(fix->findChild("가격"), RepairPrice(tank, level));
         }
-        if (eng::Object* slot = SlotButton(*this, n)) SetNumber(slot->findChild("레벨"), level);
+        if (eng::Object* slot = SlotButton(*cs, n)) SetNumber(slot->findChild("레벨"), level);
     }
 }
 
-void CoreSystem::IngameTankShow(int n) {
-    if (n < 1 || n > kBattleTanks) return;
+void BattleDirector::IngameTankShow(int n) {
+    if (n < 1 || n > cs->kBattleTanks) return;
     const size_t i = static_cast<size_t>(n - 1);
-    if (playerdata.batchtank[i] == 0) return;
+    if (cs->playerdata.batchtank[i] == 0) return;
     RefTankUpText();
-    if (selectintank == 1 && playingtank[0]) SetActiveIf(playingtank[0]->find("상태바 / 클릭"), false);
+    if (cs->selectintank == 1 && cs->playingtank[0]) SetActiveIf(cs->playingtank[0]->find("상태바 / 클릭"), false);
     // Still the panel open before this press.
     RenewTankItemInfo();
     // The animators move only their own objects: what the panel shows above the card and the
     // repair button on the tank's bar are switched here along with them.
     auto shut = [this](int m) {
-        eng::Object* t = playingtank[static_cast<size_t>(m - 1)];
+        eng::Object* t = cs->playingtank[static_cast<size_t>(m - 1)];
         eng::Object* bar = t ? t->findChild("상태바") : nullptr;
         SwingShut(bar, "켬", "끄기", "끔");
         SetActiveIf(bar ? bar->findChild("탱크수리") : nullptr, false);
-        eng::Object* button = SlotButton(*this, m);
+        eng::Object* button = SlotButton(*cs, m);
         SwingShut(button, "열기", "닫기", "대기");
         if (eng::Object* views = button ? button->findChild("탱크정보가림") : nullptr) {
             SetActiveIf(views->findChild("탱크소환"), false);
             SetActiveIf(views->findChild("탱크정보"), false);
         }
     };
-    for (int m = 1; m <= kBattleTanks; ++m)
+    for (int m = 1; m <= cs->kBattleTanks; ++m)
         if (m != n) shut(m);
-    const int level = ingamelevel[static_cast<size_t>(n)];
-    eng::Object* bar = playingtank[i] ? playingtank[i]->findChild("상태바") : nullptr;
+    const int level = cs->ingamelevel[static_cast<size_t>(n)];
+    eng::Object* bar = cs->playingtank[i] ? cs->playingtank[i]->findChild("상태바") : nullptr;
     SetActiveIf(bar ? bar->findChild("레벨업확인") : nullptr, level < kTopLevel);
-    if (n == selectintank) {
-        selectintank = 0;
-        for (int m = 1; m <= kBattleTanks; ++m) shut(m);
-        InfoPanels::CloseTankInfo(Allobj);
+    if (n == cs->selectintank) {
+        cs->selectintank = 0;
+        for (int m = 1; m <= cs->kBattleTanks; ++m) shut(m);
+        InfoPanels::CloseTankInfo(cs->Allobj);
         return;
     }
-    selectintank = n;
-    InfoPanels::OpenTankInfo(Allobj);
+    cs->selectintank = n;
+    InfoPanels::OpenTankInfo(cs->Allobj);
     Swing(bar, "켬", "켜기");
     SetActiveIf(bar ? bar->findChild("탱크수리") : nullptr, true);
-    eng::Object* button = SlotButton(*this, n);
+    eng::Object* button = SlotButton(*cs, n);
     Swing(button, "열기", "엽니다");
     if (eng::Object* views = button ? button->findChild("탱크정보가림") : nullptr) {
         SetActiveIf(views->findChild("탱크소환"), level == 0);
@@ -175,20 +176,20 @@ void CoreSystem::IngameTankShow(int n) {
     }
 }
 
-void CoreSystem::IngameTankUpgrade(int n) {
-    if (n < 1 || n > kBattleTanks) return;
+void BattleDirector::IngameTankUpgrade(int n) {
+    if (n < 1 || n > cs->kBattleTanks) return;
     const size_t i = static_cast<size_t>(n - 1);
-    const int kind = playerdata.batchtank[i];
+    const int kind = cs->playerdata.batchtank[i];
     if (kind == 0) return;
-    PlonData& tank = playerdata.tank[static_cast<size_t>(kind)];
-    int& level = ingamelevel[static_cast<size_t>(n)];
+    PlonData& tank = cs->playerdata.tank[static_cast<size_t>(kind)];
+    int& level = cs->ingamelevel[static_cast<size_t>(n)];
     // Only a tank standing on the field is upgraded: one waiting for its summon or respawn, or
     // one destroyed and not yet hidden, would otherwise come back without paying its way.
     const int price = UpgradePrice(tank, level);
-    eng::Object* t = playingtank[i];
-    if (TankOnField(*this, n) && level < kTopLevel && g_bolt >= price) {
+    eng::Object* t = cs->playingtank[i];
+    if (TankOnField(*cs, n) && level < kTopLevel && cs->g_bolt >= price) {
         ++level;
-        g_bolt -= price;
+        cs->g_bolt -= price;
         TankLevel(n);
         PlayerEffectPlay("강화", t);
         if (eng::Object* body = !tank.modelname.empty() ? t->findChild(tank.modelname) : nullptr) {
@@ -202,36 +203,36 @@ void CoreSystem::IngameTankUpgrade(int n) {
     RefTankUpText();
     RenewTankItemInfo();
     IngameEqslotCheck(n);
-    playerdata.CheckAssiset(ingamelevel, *this, *this);
+    cs->playerdata.CheckAssiset(cs->ingamelevel, *cs, *cs);
     // Any upgrade press moves the tutorial on, paid or not.
-    events().TutorialUpgraded(*this);
+    cs->events().TutorialUpgraded(*cs);
 }
 
-void CoreSystem::IngameTankRepair(int n) {
-    if (n < 1 || n > kBattleTanks) return;
+void BattleDirector::IngameTankRepair(int n) {
+    if (n < 1 || n > cs->kBattleTanks) return;
     const size_t i = static_cast<size_t>(n - 1);
-    const int kind = playerdata.batchtank[i];
-    PlonData& tank = playerdata.tank[static_cast<size_t>(kind)];
-    const int level = ingamelevel[static_cast<size_t>(n)];
+    const int kind = cs->playerdata.batchtank[i];
+    PlonData& tank = cs->playerdata.tank[static_cast<size_t>(kind)];
+    const int level = cs->ingamelevel[static_cast<size_t>(n)];
     const int price = RepairPrice(tank, level);
     // A destroyed tank (0 HP, level back to 0) would be revived for nothing: it waits for its
     // respawn like any other.
-    if (kind != 0 && TankOnField(*this, n) && g_bolt >= price && tank.plonhp < static_cast<float>(tank.plonlasthp)) {
+    if (kind != 0 && TankOnField(*cs, n) && cs->g_bolt >= price && tank.plonhp < static_cast<float>(tank.plonlasthp)) {
         tank.plonhp = static_cast<float>(tank.plonlasthp);
-        g_bolt -= price;
-        eng::Object* t = playingtank[i];
+        cs->g_bolt -= price;
+        eng::Object* t = cs->playingtank[i];
         PlayerEffectPlay("수리", t);
         SetActiveIf(t->find("상태바 / 레벨업확인"), level < kTopLevel);
     }
     RefTankUpText();
 }
 
-void CoreSystem::ResetTankItemInfo() {
-    for (int n = 1; n <= kBattleTanks; ++n) {
-        const int kind = playerdata.batchtank[static_cast<size_t>(n - 1)];
-        EqSlotCheck(kind);
-        const PlonData& tank = playerdata.tank[static_cast<size_t>(kind)];
-        eng::Object* button = SlotButton(*this, n);
+void BattleDirector::ResetTankItemInfo() {
+    for (int n = 1; n <= cs->kBattleTanks; ++n) {
+        const int kind = cs->playerdata.batchtank[static_cast<size_t>(n - 1)];
+        cs->EqSlotCheck(kind);
+        const PlonData& tank = cs->playerdata.tank[static_cast<size_t>(kind)];
+        eng::Object* button = SlotButton(*cs, n);
         eng::Object* info = button ? button->find("탱크정보가림 / 탱크정보") : nullptr;
         if (!info) continue;
         for (size_t k = 1; k < kItemIcons.size(); ++k) {
@@ -252,25 +253,25 @@ void CoreSystem::ResetTankItemInfo() {
     RenewTankItemInfo();
 }
 
-void CoreSystem::RenewTankItemInfo() {
-    if (selectintank < 1 || selectintank > kBattleTanks) return;
-    eng::Object* button = SlotButton(*this, selectintank);
+void BattleDirector::RenewTankItemInfo() {
+    if (cs->selectintank < 1 || cs->selectintank > cs->kBattleTanks) return;
+    eng::Object* button = SlotButton(*cs, cs->selectintank);
     eng::Object* info = button ? button->find("탱크정보가림 / 탱크정보") : nullptr;
     if (!info) return;
     // "장비1" unlocks at level 2, "장비2" at 3, "장비3" at 4, "장비4" at 5.
-    const int level = ingamelevel[static_cast<size_t>(selectintank)];
+    const int level = cs->ingamelevel[static_cast<size_t>(cs->selectintank)];
     for (size_t k = 1; k < kItemIcons.size(); ++k)
         if (eng::Object* icon = info->findChild(kItemIcons[k]))
             SetActiveIf(icon->findChild("비활성"), static_cast<int>(k) >= level);
 }
 
-void CoreSystem::IngameEqslotCheck(int n) {
-    if (n < 1 || n > kBattleTanks) return;
+void BattleDirector::IngameEqslotCheck(int n) {
+    if (n < 1 || n > cs->kBattleTanks) return;
     const size_t i = static_cast<size_t>(n - 1);
-    const int kind = playerdata.batchtank[i];
+    const int kind = cs->playerdata.batchtank[i];
     if (kind == 0) return;
-    PlonData& tank = playerdata.tank[static_cast<size_t>(kind)];
-    const int level = ingamelevel[static_cast<size_t>(n)];
+    PlonData& tank = cs->playerdata.tank[static_cast<size_t>(kind)];
+    const int level = cs->ingamelevel[static_cast<size_t>(n)];
     for (EqSlotData& slot : tank.eqdata) {
         bool on = level >= slot.ingameenableslot;
         if (slot.disableslot != 0 && level >= slot.disableslot) on = false;
@@ -278,7 +279,7 @@ void CoreSystem::IngameEqslotCheck(int n) {
         slot.ingamesloton = on;
     }
     // The weapons fire as missiles: their pictures on this tank's turret stay hidden.
-    eng::Object* t = playingtank[i];
+    eng::Object* t = cs->playingtank[i];
     eng::Object* turret = t && !tank.modelname.empty() ? t->find(tank.modelname + " / 포탑") : nullptr;
     if (!turret) return;
     SetActiveIf(turret->find("주무기 / 포탑"), false);

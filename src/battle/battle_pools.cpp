@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "battle/battle_director.h"
 #include "core/core_system.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -96,47 +97,47 @@ std::vector<eng::Object*> MakePool(const PoolPlan& plan, Placement where, eng::O
 
 }  // namespace
 
-void CoreSystem::InitObject() {
+void BattleDirector::InitObject() {
     const std::string window = "게임컨트롤러 / 조작버튼 / 아래메뉴 / 탱크정보 / 윈도우 / ";
-    gt_thp = FindWidget<eng::Text>(Allobj, window + "체력 / 체력text");
-    gt_tlv = FindWidget<eng::Text>(Allobj, window + "레벨 / 레벨text");
-    gt_tdmg = FindWidget<eng::Text>(Allobj, window + "공격력 / 공격력text");
+    cs->gt_thp = FindWidget<eng::Text>(cs->Allobj, window + "체력 / 체력text");
+    cs->gt_tlv = FindWidget<eng::Text>(cs->Allobj, window + "레벨 / 레벨text");
+    cs->gt_tdmg = FindWidget<eng::Text>(cs->Allobj, window + "공격력 / 공격력text");
     const char* numbers[] = {"숫자10", "숫자100", "숫자1000"};
-    for (size_t i = 0; i < menunumtext.size(); ++i)
-        menunumtext[i] = FindWidget<eng::Text>(Allobj, std::string("메뉴모음 / 메인메뉴 / ") + numbers[i]);
+    for (size_t i = 0; i < cs->menunumtext.size(); ++i)
+        cs->menunumtext[i] = FindWidget<eng::Text>(cs->Allobj, std::string("메뉴모음 / 메인메뉴 / ") + numbers[i]);
     const std::string upper = "게임컨트롤러 / 조작버튼 / 위메뉴 / ";
-    wavegagescroll = FindWidget<eng::ScrollRect>(Allobj, upper + "wavegage / wavegage / gage");
-    wavegageext = FindWidget<eng::Text>(Allobj, upper + "wavetimer / cover / covertext");
-    wavetimegage = FindWidget<eng::Image>(Allobj, upper + "wavetimer / wavegage / gage");
+    cs->wavegagescroll = FindWidget<eng::ScrollRect>(cs->Allobj, upper + "wavegage / wavegage / gage");
+    cs->wavegageext = FindWidget<eng::Text>(cs->Allobj, upper + "wavetimer / cover / covertext");
+    cs->wavetimegage = FindWidget<eng::Image>(cs->Allobj, upper + "wavetimer / wavegage / gage");
 
-    eng::Scene* scene = host() ? object().scene() : nullptr;
-    auto make = [&](const PoolPlan& plan, Placement where) { return MakePool(plan, where, Allobj, ingame, scene); };
-    enemymissile = make(kEnemyMissilePool, Placement::GroupOrigin);
-    playermissile = make(kPlayerMissilePool, Placement::GroupOrigin);
-    playermissilebeam = make(kBeamEffectPool, Placement::SceneTop);
+    eng::Scene* scene = cs->host() ? cs->object().scene() : nullptr;
+    auto make = [&](const PoolPlan& plan, Placement where) { return MakePool(plan, where, cs->Allobj, cs->ingame, scene); };
+    cs->enemymissile = make(kEnemyMissilePool, Placement::GroupOrigin);
+    cs->playermissile = make(kPlayerMissilePool, Placement::GroupOrigin);
+    cs->playermissilebeam = make(kBeamEffectPool, Placement::SceneTop);
     // The beam effect serves no tank yet.
-    for (eng::Object* b : playermissilebeam)
+    for (eng::Object* b : cs->playermissilebeam)
         if (auto* link = b->get<beaminspector>()) link->eqlink = -1;
-    enemy = make(kEnemyPool, Placement::GroupOrigin);
-    monsters.assign(enemy.size(), nullptr);
-    for (size_t i = 0; i < enemy.size(); ++i) {
-        enemy[i]->setName(kEnemyName);
-        monsters[i] = enemy[i]->get<Monster>();
+    cs->enemy = make(kEnemyPool, Placement::GroupOrigin);
+    cs->monsters.assign(cs->enemy.size(), nullptr);
+    for (size_t i = 0; i < cs->enemy.size(); ++i) {
+        cs->enemy[i]->setName(kEnemyName);
+        cs->monsters[i] = cs->enemy[i]->get<Monster>();
     }
-    enemydeath = make(kCorpsePool, Placement::GroupOrigin);
-    enemyhit = make(kHitEffectPool, Placement::GroupOrigin);
-    playereffect = make(kTankEffectPool, Placement::GroupOrigin);
-    playerskill = make(kPlayerSkillPool, Placement::GroupOrigin);
+    cs->enemydeath = make(kCorpsePool, Placement::GroupOrigin);
+    cs->enemyhit = make(kHitEffectPool, Placement::GroupOrigin);
+    cs->playereffect = make(kTankEffectPool, Placement::GroupOrigin);
+    cs->playerskill = make(kPlayerSkillPool, Placement::GroupOrigin);
     const std::vector<eng::Object*> areas = make(kBuffAreaPool, Placement::GroupKeepsPlace);
-    for (size_t i = 0; i < playerdata.bufdata.size(); ++i)
-        playerdata.bufdata[i].bufobj = i < areas.size() ? areas[i] : nullptr;
-    monsterskill = make(kMonsterSkillPool, Placement::GroupOrigin);
+    for (size_t i = 0; i < cs->playerdata.bufdata.size(); ++i)
+        cs->playerdata.bufdata[i].bufobj = i < areas.size() ? areas[i] : nullptr;
+    cs->monsterskill = make(kMonsterSkillPool, Placement::GroupOrigin);
 
-    rounddata = RoundData{};
-    rounddata.InitRoundData();
+    cs->rounddata = RoundData{};
+    cs->rounddata.InitRoundData();
     // Through the instance, so a copy of the controller never writes into the original's log.
-    rounddata.PrintDebug = [](const std::string& line) {
-        if (CoreSystem* cs = SharedSystem()) cs->PrintDebug(line);
+    cs->rounddata.PrintDebug = [](const std::string& line) {
+        if (CoreSystem* cs = cs->SharedSystem()) cs->PrintDebug(line);
     };
 }
 

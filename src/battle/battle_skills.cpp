@@ -2,6 +2,7 @@
 // areas a stage lays out at its start.
 #include <string>
 
+#include "battle/battle_director.h"
 #include "core/core_system.h"
 #include "engine/object.h"
 #include "units/battle_links.h"
@@ -19,46 +20,46 @@ constexpr size_t kSkillRow = 1, kSkillColumn = 2;
 
 }  // namespace
 
-void CoreSystem::SelectPlayerSkill(int type) {
-    eng::Object* window = Allobj ? Allobj->find(kSkillWindow) : nullptr;
-    if (selectplayerskill == type) {
-        selectplayerskill = 0;
+void BattleDirector::SelectPlayerSkill(int type) {
+    eng::Object* window = cs->Allobj ? cs->Allobj->find(kSkillWindow) : nullptr;
+    if (cs->selectplayerskill == type) {
+        cs->selectplayerskill = 0;
         if (window) window->setActive(false);
     } else {
-        selectplayerskill = type;
+        cs->selectplayerskill = type;
         if (window) window->setActive(true);
     }
     SkillReadyRen();
 }
 
-void CoreSystem::SkillReadyRen() {
-    if (!Allobj) return;
+void BattleDirector::SkillReadyRen() {
+    if (!cs->Allobj) return;
     for (int k = 1; k <= 2; ++k)
-        if (eng::Object* mark = Allobj->find(kSkillButtons + std::to_string(k) + " / 선택"))
-            mark->setActive(selectplayerskill == k);
+        if (eng::Object* mark = cs->Allobj->find(kSkillButtons + std::to_string(k) + " / 선택"))
+            mark->setActive(cs->selectplayerskill == k);
 }
 
-void CoreSystem::UsePlayerSkill(eng::Vec2 getpos) {
-    const PlayerData& p = playerdata;
-    const bool ready = (selectplayerskill == pskill::artillery && p.skilltime1 <= 0) ||
-                       (selectplayerskill == pskill::emp && p.skilltime2 <= 0);
+void BattleDirector::UsePlayerSkill(eng::Vec2 getpos) {
+    const PlayerData& p = cs->playerdata;
+    const bool ready = (cs->selectplayerskill == pskill::artillery && p.skilltime1 <= 0) ||
+                       (cs->selectplayerskill == pskill::emp && p.skilltime2 <= 0);
     // With every strike object in play nothing is cast, and no cooldown starts.
     if (ready)
         if (PlayerSkill* strike = BattleLinks::FindEmptyPS())
-            strike->PlayerSkillResp(selectplayerskill, p.skilllevel[kSkillRow][kSkillColumn], getpos);
-    selectplayerskill = 0;
+            strike->PlayerSkillResp(cs->selectplayerskill, p.skilllevel[kSkillRow][kSkillColumn], getpos);
+    cs->selectplayerskill = 0;
     SkillReadyRen();
 }
 
-void CoreSystem::SetBufArea() {
+void BattleDirector::SetBufArea() {
     eng::Object* map = CurrentMap();
     eng::Object* markers = map ? map->findChild("버프지역") : nullptr;
-    const MapData* stage = Stage(rounddata.mapnum - 1);
+    const MapData* stage = cs->Stage(cs->rounddata.mapnum - 1);
     if (!markers) return;
     for (size_t j = 0; j < markers->childCount(); ++j) {
-        const int p = CheckBuf();
+        const int p = cs->CheckBuf();
         if (p < 0) return;  // every area in play: the rest are skipped
-        eng::Object* area = playerdata.bufdata[static_cast<size_t>(p)].bufobj;
+        eng::Object* area = cs->playerdata.bufdata[static_cast<size_t>(p)].bufobj;
         area->setActive(true);
         area->setPosition(markers->child(j)->position());
         const int given = stage && j < stage->buftype.size() ? stage->buftype[j] : 0;

@@ -2,6 +2,7 @@
 // the paid early return of a destroyed tank, the slot icons and the effect player.
 #include <string>
 
+#include "battle/battle_director.h"
 #include "core/battle_state.h"
 #include "core/core_system.h"
 
@@ -63,42 +64,42 @@ eng::Routine SummonRoutine(int n) {
     CoreSystem* cs = CoreSystem::SharedSystem();
     if (!cs) co_return;
     eng::Object* tank = cs->playingtank[static_cast<size_t>(n - 1)];
-    if (eng::Object* spawn = cs->TankSpawn(n)) {
+    if (eng::Object* spawn = cs->battle().TankSpawn(n)) {
         if (tank) tank->setPosition(spawn->position());
         if (cs->playingplayer)
             if (eng::Object* m = cs->playingplayer->find("플레이어이동지점 / 이동지점" + std::to_string(n)))
                 m->setPosition(spawn->position());
     }
-    cs->PlayerEffectPlay("소환", tank);
+    cs->battle().PlayerEffectPlay("소환", tank);
     co_await eng::WaitRealtime{kSummonDelay};
-    if (CoreSystem* now = CoreSystem::SharedSystem()) now->IngameTankRecall(n);
+    if (CoreSystem* now = CoreSystem::SharedSystem()) now->battle().IngameTankRecall(n);
 }
 
 }  // namespace
 
-void CoreSystem::PlayerReset() {
-    bkkill = 0;
+void BattleDirector::PlayerReset() {
+    cs->bkkill = 0;
     // Slot 1 holds tank 1, which leaves any other slot: a tank never stands twice.
-    for (size_t i = 1; i < playerdata.batchtank.size(); ++i)
-        if (playerdata.batchtank[i] == 1) playerdata.batchtank[i] = 0;
-    playerdata.batchtank[0] = 1;
-    beamobj = nullptr;
-    moveang = 0;
-    g_playerhp = g_playerfullhp + static_cast<float>(playerdata.skilllevel[1][0]);
-    for (int s = 1; s <= kBattleTanks; ++s)
-        if (playingplayer)
-            if (eng::Object* m = playingplayer->find("플레이어이동지점 / 이동지점" + std::to_string(s))) m->setActive(false);
-    SelectPlonDataLoad(0, playerdata.batchtank[0]);
-    for (size_t i = 0; i < static_cast<size_t>(kBattleTanks); ++i) {
-        paths().rmovecountN[i] = paths().rmovecountF[i] = 0;  // no route carries over into the next battle
-        SelectPlonDataLoad(static_cast<int>(i), playerdata.batchtank[i]);
-        eng::Object* t = playingtank[i];
+    for (size_t i = 1; i < cs->playerdata.batchtank.size(); ++i)
+        if (cs->playerdata.batchtank[i] == 1) cs->playerdata.batchtank[i] = 0;
+    cs->playerdata.batchtank[0] = 1;
+    cs->beamobj = nullptr;
+    cs->moveang = 0;
+    cs->g_playerhp = cs->g_playerfullhp + static_cast<float>(cs->playerdata.skilllevel[1][0]);
+    for (int s = 1; s <= cs->kBattleTanks; ++s)
+        if (cs->playingplayer)
+            if (eng::Object* m = cs->playingplayer->find("플레이어이동지점 / 이동지점" + std::to_string(s))) m->setActive(false);
+    SelectPlonDataLoad(0, cs->playerdata.batchtank[0]);
+    for (size_t i = 0; i < static_cast<size_t>(cs->kBattleTanks); ++i) {
+        cs->paths().rmovecountN[i] = cs->paths().rmovecountF[i] = 0;  // no route carries over into the next battle
+        SelectPlonDataLoad(static_cast<int>(i), cs->playerdata.batchtank[i]);
+        eng::Object* t = cs->playingtank[i];
         if (!t) continue;
         Mute(t->find("지속T / 포탑 / 포구1 / 지속T"));
         Mute(t->find("지속T / 포탑 / 포구1 / 지속T유지"));
         Mute(t->findChild("tankmove"));
         t->setLocalRotation(0);
-        const PlonData& tank = playerdata.tank[static_cast<size_t>(playerdata.batchtank[i])];
+        const PlonData& tank = cs->playerdata.tank[static_cast<size_t>(cs->playerdata.batchtank[i])];
         if (eng::Object* body = tank.modelname.empty() ? nullptr : t->findChild(tank.modelname))
             for (const char* part : {"포탑", "포탑빛"})
                 if (eng::Object* o = body->findChild(part)) o->setLocalRotation(0);
@@ -106,13 +107,13 @@ void CoreSystem::PlayerReset() {
         if (bar) bar->setRotation(0);
         if (auto* body = t->get<eng::Collider>()) body->velocity = {0, 0};
         PlayState(bar, "끔");
-        PlayState(Allobj ? Allobj->find(kSlotButton + std::to_string(i + 1)) : nullptr, "대기");
+        PlayState(cs->Allobj ? cs->Allobj->find(kSlotButton + std::to_string(i + 1)) : nullptr, "대기");
     }
 }
 
-void CoreSystem::SelectPlonDataLoad(int selectslot, int k) {
-    if (selectslot < 0 || selectslot >= kBattleTanks) return;
-    eng::Object* t = playingtank[static_cast<size_t>(selectslot)];
+void BattleDirector::SelectPlonDataLoad(int selectslot, int k) {
+    if (selectslot < 0 || selectslot >= cs->kBattleTanks) return;
+    eng::Object* t = cs->playingtank[static_cast<size_t>(selectslot)];
     if (!t) return;
     for (size_t c = 0; c < t->childCount(); ++c) t->child(c)->setActive(false);
     for (const char* keep : {"선택범위", "상태바", "레벨표시"})
@@ -123,13 +124,13 @@ void CoreSystem::SelectPlonDataLoad(int selectslot, int k) {
         return;
     }
     t->setActive(true);
-    PlonData& tank = playerdata.tank[static_cast<size_t>(k)];
+    PlonData& tank = cs->playerdata.tank[static_cast<size_t>(k)];
     eng::Object* body = tank.modelname.empty() ? nullptr : t->findChild(tank.modelname);
     if (!body) {
         eng::logError("SelectPlonDataLoad: \"%s\" has no body \"%s\"", t->name().c_str(), tank.modelname.c_str());
     } else {
-        playerdata.basebody = body;
-        playingturret = body->findChild("포탑");
+        cs->playerdata.basebody = body;
+        cs->playingturret = body->findChild("포탑");
         body->setActive(true);
         SetPicture(body, tank.basebodyimgl);
         if (eng::Vec2 size; BodySize(tank.basebodyimgl, &size)) {
@@ -149,68 +150,68 @@ void CoreSystem::SelectPlonDataLoad(int selectslot, int k) {
         }
         if (eng::Object* hidden = body->find("포탑 / 주무기 / 포탑")) hidden->setActive(false);
     }
-    EqSlotCheck(k);
+    cs->EqSlotCheck(k);
     tank.plonhp = static_cast<float>(tank.nowhp);
 }
 
-void CoreSystem::TankSummon(int n) {
-    if (n < 1 || n > kBattleTanks) return;
+void BattleDirector::TankSummon(int n) {
+    if (n < 1 || n > cs->kBattleTanks) return;
     const size_t i = static_cast<size_t>(n - 1);
-    const int kind = playerdata.batchtank[i];
-    const PlonData& tank = playerdata.tank[static_cast<size_t>(kind)];
+    const int kind = cs->playerdata.batchtank[i];
+    const PlonData& tank = cs->playerdata.tank[static_cast<size_t>(kind)];
     // An empty slot has nothing to bring, and a tank standing on the field must not be pulled
     // back to its spawn point.
-    const bool comes = kind != 0 && (tank.plonhp <= 0 || ingamelevel[static_cast<size_t>(n)] == 0);
-    const bool summoned = comes && g_bolt >= SummonPrice(n, tank);
-    if (summoned) eng::Behaviour::StartRoutine(SummonRoutine(n));
-    if (Allobj) {
+    const bool comes = kind != 0 && (tank.plonhp <= 0 || cs->ingamelevel[static_cast<size_t>(n)] == 0);
+    const bool summoned = comes && cs->g_bolt >= cs->SummonPrice(n, tank);
+    if (summoned) cs->eng::Behaviour::StartRoutine(SummonRoutine(n));
+    if (cs->Allobj) {
         // The price card above the slot goes with the panel: the tank is on its way.
         if (summoned)
-            if (eng::Object* card = Allobj->find(kSlotButton + std::to_string(n) + " / 탱크정보가림 / 탱크소환"))
+            if (eng::Object* card = cs->Allobj->find(kSlotButton + std::to_string(n) + " / 탱크정보가림 / 탱크소환"))
                 card->setActive(false);
-        if (eng::Object* b = Allobj->find(kSlotButton + std::to_string(n)))
+        if (eng::Object* b = cs->Allobj->find(kSlotButton + std::to_string(n)))
             if (auto* a = b->get<eng::Animator>(); a && a->isState("열기")) a->Play("닫기");
-        if (eng::Object* p = Allobj->find("게임컨트롤러 / 조작버튼 / 아래메뉴 / 탱크정보"))
+        if (eng::Object* p = cs->Allobj->find("게임컨트롤러 / 조작버튼 / 아래메뉴 / 탱크정보"))
             if (auto* a = p->get<eng::Animator>(); a && a->isState("열림")) a->Play("닫힘");
     }
     // Tutorial: any summon press moves it on, paid or not, on whichever slot.
-    if (playerdata.tutorial == kTutorialSummonStep) {
-        if (Allobj)
-            if (eng::Object* mark = Allobj->find(kSlotButton + "2 / 탱크정보가림 / 탱크소환 / 클릭")) mark->setActive(false);
-        eng::Behaviour::StartRoutine(Tutorial8());
-        playerdata.tutorial = kTutorialSummonStep + 1;
+    if (cs->playerdata.tutorial == kTutorialSummonStep) {
+        if (cs->Allobj)
+            if (eng::Object* mark = cs->Allobj->find(kSlotButton + "2 / 탱크정보가림 / 탱크소환 / 클릭")) mark->setActive(false);
+        cs->eng::Behaviour::StartRoutine(Tutorial8());
+        cs->playerdata.tutorial = kTutorialSummonStep + 1;
     }
 }
 
-eng::Routine CoreSystem::Tutorial8() {
+eng::Routine BattleDirector::Tutorial8() {
     co_await eng::WaitRealtime{kTutorialMarkDelay};
-    CoreSystem* cs = SharedSystem();
+    CoreSystem* cs = cs->SharedSystem();
     eng::Object* tank = cs ? cs->playingtank[0] : nullptr;
     if (!tank) co_return;
     for (const char* mark : {"상태바 / 레벨업확인 / 클릭", "상태바 / 클릭"})
         if (eng::Object* o = tank->find(mark)) o->setActive(true);
 }
 
-void CoreSystem::IngameTankRecall(int n) {
-    if (n < 1 || n > kBattleTanks) return;
+void BattleDirector::IngameTankRecall(int n) {
+    if (n < 1 || n > cs->kBattleTanks) return;
     const size_t i = static_cast<size_t>(n - 1);
-    const int kind = playerdata.batchtank[i];
-    const PlonData& tank = playerdata.tank[static_cast<size_t>(kind)];
+    const int kind = cs->playerdata.batchtank[i];
+    const PlonData& tank = cs->playerdata.tank[static_cast<size_t>(kind)];
     const bool destroyed = tank.plonhp <= 0;
     // Bolts are paid only for a tank that actually comes: a second press during the summon
     // delay finds it back already and pays nothing.
-    const bool comes = kind != 0 && (destroyed || ingamelevel[static_cast<size_t>(n)] == 0);
-    const int price = SummonPrice(n, tank);
-    if (comes && g_bolt >= price) {
-        g_bolt -= price;
+    const bool comes = kind != 0 && (destroyed || cs->ingamelevel[static_cast<size_t>(n)] == 0);
+    const int price = cs->SummonPrice(n, tank);
+    if (comes && cs->g_bolt >= price) {
+        cs->g_bolt -= price;
         if (destroyed) {
             EnterSlot(n);
             // Paid for: the countdown is over, and the price label no longer asks for it.
-            ingamerestime[static_cast<size_t>(n)] = 0;
+            cs->ingamerestime[static_cast<size_t>(n)] = 0;
         } else {
             EnterSlot(n);
-            if (camera_s && playingtank[i]) {
-                camera_s->setPosition(playingtank[i]->position());
+            if (cs->camera_s && cs->playingtank[i]) {
+                cs->camera_s->setPosition(cs->playingtank[i]->position());
                 CameraCheck();
             }
         }
@@ -219,12 +220,12 @@ void CoreSystem::IngameTankRecall(int n) {
     ChangeIngameTankIcon();
 }
 
-void CoreSystem::EnterSlot(int n) {
+void BattleDirector::EnterSlot(int n) {
     const size_t i = static_cast<size_t>(n - 1);
-    PlonData& tank = playerdata.tank[static_cast<size_t>(playerdata.batchtank[i])];
-    ++ingamelevel[static_cast<size_t>(n)];
-    eng::Object* t = playingtank[i];
-    eng::Object* marker = playingplayer ? playingplayer->find("플레이어이동지점 / 이동지점" + std::to_string(n)) : nullptr;
+    PlonData& tank = cs->playerdata.tank[static_cast<size_t>(cs->playerdata.batchtank[i])];
+    ++cs->ingamelevel[static_cast<size_t>(n)];
+    eng::Object* t = cs->playingtank[i];
+    eng::Object* marker = cs->playingplayer ? cs->playingplayer->find("플레이어이동지점 / 이동지점" + std::to_string(n)) : nullptr;
     if (t) t->setActive(true);
     if (marker) marker->setActive(false);
     if (eng::Object* spawn = TankSpawn(n)) {
@@ -240,34 +241,34 @@ void CoreSystem::EnterSlot(int n) {
                 if (eng::Object* o = body->findChild(part)) o->setLocalRotation(0);
         if (eng::Object* bar = t->findChild("상태바")) bar->setRotation(0);
     }
-    if (body && ingamelevel[static_cast<size_t>(n)] <= 1) {
+    if (body && cs->ingamelevel[static_cast<size_t>(n)] <= 1) {
         for (const char* part : {"포탑", "포탑빛"}) SetPicture(body->findChild(part), tank.turretimg[0]);
         for (const char* part : {"구동부", "구동부빛"}) SetPicture(body->findChild(part), tank.basebodyimg[0]);
     }
     tank.plonhp = static_cast<float>(tank.plonlasthp);
-    ClearDebuffs();
+    cs->ClearDebuffs();
     if (t)
         if (eng::Object* up = t->find("상태바 / 레벨업확인")) up->setActive(true);
 }
 
-void CoreSystem::ChangeIngameTankIcon() {
-    if (!Allobj) return;
-    for (size_t i = 0; i < static_cast<size_t>(kBattleTanks); ++i) {
-        eng::Object* o = Allobj->find(kSlotButton + std::to_string(i + 1) + " / 탱크");
+void BattleDirector::ChangeIngameTankIcon() {
+    if (!cs->Allobj) return;
+    for (size_t i = 0; i < static_cast<size_t>(cs->kBattleTanks); ++i) {
+        eng::Object* o = cs->Allobj->find(kSlotButton + std::to_string(i + 1) + " / 탱크");
         eng::Image* img = o ? o->get<eng::Image>() : nullptr;
         if (!img) continue;
-        const PlonData& tank = playerdata.tank[static_cast<size_t>(playerdata.batchtank[i])];
+        const PlonData& tank = cs->playerdata.tank[static_cast<size_t>(cs->playerdata.batchtank[i])];
         const bool placeholder = tank.modelname.empty() || tank.modelname == kPlaceholderModel;
-        const bool shown = playingtank[i] && playingtank[i]->activeSelf();
-        img->setSprite(ingameticon[i][placeholder || shown ? 0 : 1]);
+        const bool shown = cs->playingtank[i] && cs->playingtank[i]->activeSelf();
+        img->setSprite(cs->ingameticon[i][placeholder || shown ? 0 : 1]);
     }
 }
 
-void CoreSystem::PlayerEffectPlay(const std::string& effect, eng::Object* playobj) {
-    const int k = CheckPE();
+void BattleDirector::PlayerEffectPlay(const std::string& effect, eng::Object* playobj) {
+    const int k = cs->CheckPE();
     // Every effect object busy: this effect is skipped.
     if (k < 0 || !playobj) return;
-    eng::Object* fx = playereffect[static_cast<size_t>(k)];
+    eng::Object* fx = cs->playereffect[static_cast<size_t>(k)];
     fx->setActive(true);
     fx->setPosition(playobj->position());
     if (eng::Object* anim = fx->findChild("애니메이션"))

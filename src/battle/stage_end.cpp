@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_director.h"
 #include "core/core_system.h"
 #include "engine/audio.h"
 #include "engine/log.h"
@@ -14,10 +15,10 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "ui/info_panels.h"
+#include "ui/language.h"
 #include "ui/popups.h"
 #include "ui/sound.h"
 #include "units/player_missile.h"
-#include "ui/language.h"
 
 namespace game {
 
@@ -63,57 +64,57 @@ void Replay(eng::AudioSource* a) {
 
 }  // namespace
 
-void CoreSystem::StartMB() {
-    if (Allobj) SetActiveAt(Allobj->findChild(kController), kGoalPanel, true);
+void BattleDirector::StartMB() {
+    if (cs->Allobj) SetActiveAt(cs->Allobj->findChild(kController), kGoalPanel, true);
 }
 
-void CoreSystem::MissionCheck() {
-    if (Allobj) SetActiveAt(Allobj->findChild(kController), kGoalPanel, false);
+void BattleDirector::MissionCheck() {
+    if (cs->Allobj) SetActiveAt(cs->Allobj->findChild(kController), kGoalPanel, false);
     SetMonsterSkip(5);
     eng::Time::setTimeScale(1);
 }
 
-void CoreSystem::GetGoldCheck() {
+void BattleDirector::GetGoldCheck() {
     const int n = BuildingMarkers(CurrentMap());
-    const MapData* stage = Stage(g_gamelevel);
+    const MapData* stage = cs->Stage(cs->g_gamelevel);
     // A map without building markers has nothing to share the stage's cores out by.
     if (n == 0 || !stage) {
-        g_playinggold = 0;
+        cs->g_playinggold = 0;
         return;
     }
-    g_playinggold = static_cast<int>(static_cast<float>(g_monsterkillscore) / static_cast<float>(n) *
+    cs->g_playinggold = static_cast<int>(static_cast<float>(cs->g_monsterkillscore) / static_cast<float>(n) *
                                      static_cast<float>(stage->givecore));
 }
 
-int CoreSystem::CheckStar() const {
+int BattleDirector::CheckStar() const {
     const int n = BuildingMarkers(CurrentMap());
-    return (g_monsterkillscore >= n) + (g_playerhp > 0) + (g_playerhp >= 10);
+    return (cs->g_monsterkillscore >= n) + (cs->g_playerhp > 0) + (cs->g_playerhp >= 10);
 }
 
-void CoreSystem::CheckGameClear() { GameClear(); }
+void BattleDirector::CheckGameClear() { GameClear(); }
 
-void CoreSystem::GameClear() {
-    if (g_gameend != 0) return;
-    g_gameend = 1;
-    if (sound) Replay(sound->eft.missionsuccess);
+void BattleDirector::GameClear() {
+    if (cs->g_gameend != 0) return;
+    cs->g_gameend = 1;
+    if (cs->sound) Replay(cs->sound->eft.missionsuccess);
 
     GetGoldCheck();
-    playerdata.killpoint = g_monsterkill;
+    cs->playerdata.killpoint = cs->g_monsterkill;
     const int stars = CheckStar();
     MapData none;
-    MapData* found = Stage(g_gamelevel);
+    MapData* found = cs->Stage(cs->g_gamelevel);
     MapData& stage = found ? *found : none;
     stage.clear = true;
 
-    int reward = g_playinggold;
+    int reward = cs->g_playinggold;
     if (stars < 3) reward /= 2;
-    if (diflevel == 1) reward = static_cast<int>(static_cast<float>(reward) * 1.5f);
-    else if (diflevel == 2) reward *= 2;
+    if (cs->diflevel == 1) reward = static_cast<int>(static_cast<float>(reward) * 1.5f);
+    else if (cs->diflevel == 2) reward *= 2;
 
-    eng::Object* controller = Allobj ? Allobj->findChild(kController) : nullptr;
+    eng::Object* controller = cs->Allobj ? cs->Allobj->findChild(kController) : nullptr;
     eng::Object* panel = Find(controller, kVictoryPanel);
     if (panel) panel->setActive(true);
-    SetTextAt(panel, kTitleText, language().LanguageNRenew("방어성공"));
+    SetTextAt(panel, kTitleText, cs->language().LanguageNRenew("방어성공"));
     for (int s = 1; s <= 3; ++s) {
         const std::string mark = "클리어등급 / 별" + std::to_string(s);
         SetActiveAt(panel, mark, true);
@@ -121,41 +122,41 @@ void CoreSystem::GameClear() {
     }
 
     // The best stars of this difficulty only grow; each level reached for the first time pays.
-    int& best = stage.clearstar[static_cast<size_t>(std::clamp(diflevel, 0, 2))];
+    int& best = stage.clearstar[static_cast<size_t>(std::clamp(cs->diflevel, 0, 2))];
     int bonus = 0;
     std::string note;
     for (int s = 1; s <= stars; ++s) {
         if (best < s) {
             best = s;
             bonus += kFirstClearBonus;
-            note = " " + language().LanguageNRenew(kFirstClearNote);
+            note = " " + cs->language().LanguageNRenew(kFirstClearNote);
         }
         SetActiveAt(panel, "클리어등급 / 별" + std::to_string(s) + " / 별온", true);
     }
 
-    addgetcorevel = reward;
-    playerdata.Addcash(reward + bonus);
+    cs->addgetcorevel = reward;
+    cs->playerdata.Addcash(reward + bonus);
     SetActiveAt(panel, "BT2배광고", true);
 
-    const int granted = g_gamelevel == 1 ? 5 : g_gamelevel == 2 ? 6 : 0;
-    if (granted != 0 && playerdata.tank[static_cast<size_t>(granted)].tgrade == 0) {
-        playerdata.tank[static_cast<size_t>(granted)].tgrade = 1;
+    const int granted = cs->g_gamelevel == 1 ? 5 : cs->g_gamelevel == 2 ? 6 : 0;
+    if (granted != 0 && cs->playerdata.tank[static_cast<size_t>(granted)].tgrade == 0) {
+        cs->playerdata.tank[static_cast<size_t>(granted)].tgrade = 1;
         TankGetCheck(granted);
     }
 
     eng::Object* itembox = Find(panel, "획득물품 / 아이템");
-    if (g_gamelevel > kLastItemStage) {
+    if (cs->g_gamelevel > kLastItemStage) {
         if (itembox) itembox->setActive(false);
     } else {
-        const int item = AllItemRandom(0);
-        if (AddItem(item, InventoryCapacity(g_invenadd), *this) != 0) {
+        const int item = cs->AllItemRandom(0);
+        if (cs->AddItem(item, InventoryCapacity(cs->g_invenadd), *cs) != 0) {
             if (itembox) itembox->setActive(true);
             eng::Object* icon = Find(itembox, "보상");
-            if (auto* img = icon ? icon->get<eng::Image>() : nullptr) img->setSprite(ItemAt(item).itemimg);
+            if (auto* img = icon ? icon->get<eng::Image>() : nullptr) img->setSprite(cs->ItemAt(item).itemimg);
         } else {
             // A full inventory keeps nothing: the panel shows no item and the player is told.
             if (itembox) itembox->setActive(false);
-            Popups::PrintMent(language().LanguageNRenew(kInventoryFull), mentobj, *this);
+            Popups::PrintMent(cs->language().LanguageNRenew(kInventoryFull), cs->mentobj, *cs);
         }
     }
 
@@ -163,77 +164,79 @@ void CoreSystem::GameClear() {
     SetTextAt(panel, "획득물품 / 코어 / 추가", note + " " + std::to_string(bonus));
     SetTextAt(panel, "획득물품 / 골드 / 골드text", "0");
     for (const char* button : {"BT2배광고S", "BT2배광고"})
-        SetTextAt(panel, std::string(button) + " / 보상 / 코어text", std::to_string(addgetcorevel));
+        SetTextAt(panel, std::string(button) + " / 보상 / 코어text", std::to_string(cs->addgetcorevel));
 
     InGameObjReset();
-    g_gameend = 1;  // the reset opened the result for a next battle; this one stays won
+    cs->g_gameend = 1;  // the reset opened the result for a next battle; this one stays won
     PlayerReset();
-    events().MapClearCheck(*this);
-    DataSave();
+    cs->events().MapClearCheck(*cs);
+    cs->DataSave();
     eng::Time::setTimeScale(0);
 }
 
-void CoreSystem::GameOver() {
-    if (g_gameend != 0) return;
-    g_gameend = 2;
-    if (sound) Replay(sound->eft.missionfailed);
-    playerdata.killpoint = g_monsterkill;
-    eng::Object* controller = Allobj ? Allobj->findChild(kController) : nullptr;
+void BattleDirector::GameOver() {
+    if (cs->g_gameend != 0) return;
+    cs->g_gameend = 2;
+    if (cs->sound) Replay(cs->sound->eft.missionfailed);
+    cs->playerdata.killpoint = cs->g_monsterkill;
+    eng::Object* controller = cs->Allobj ? cs->Allobj->findChild(kController) : nullptr;
     eng::Object* panel = Find(controller, kDefeatPanel);
     if (panel) panel->setActive(true);
-    SetTextAt(panel, kTitleText, language().LanguageNRenew("방어실패"));
+    SetTextAt(panel, kTitleText, cs->language().LanguageNRenew("방어실패"));
     InGameObjReset();
-    g_gameend = 2;
+    cs->g_gameend = 2;
     PlayerReset();
     eng::Time::setTimeScale(0);
 }
 
-void CoreSystem::InGameObjReset() {
+void BattleDirector::InGameObjReset() {
     // Tower missiles in flight go too: a retry must not start under the last battle's shots.
-    for (const std::vector<eng::Object*>* pool : {&playermissile, &playermissilebeam, &enemy, &enemydeath, &enemyhit,
-                                                  &playereffect, &playerskill, &monsterskill, &enemymissile})
+    for (const std::vector<eng::Object*>* pool : {&cs->playermissile, &cs->playermissilebeam, &cs->enemy, &cs->enemydeath, &cs->enemyhit,
+                                                  &cs->playereffect, &cs->playerskill, &cs->monsterskill, &cs->enemymissile})
         for (eng::Object* o : *pool)
             if (o) o->setActive(false);
-    for (eng::Object* o : playermissilebeam)
+    for (eng::Object* o : cs->playermissilebeam)
         if (auto* link = o ? o->get<beaminspector>() : nullptr) link->eqlink = -1;
-    for (BuffData& b : playerdata.bufdata)
+    for (BuffData& b : cs->playerdata.bufdata)
         if (b.bufobj) b.bufobj->setActive(false);
-    playerdata.tankbufobj.fill(nullptr);
-    beamobj = nullptr;  // the beam is released: no missile stays reserved for it
-    g_monsterend = 0;
-    g_gameend = 0;
+    cs->playerdata.tankbufobj.fill(nullptr);
+    cs->beamobj = nullptr;  // the beam is released: no missile stays reserved for it
+    cs->g_monsterend = 0;
+    cs->g_gameend = 0;
 }
 
-void CoreSystem::GameEndAccept() {
-    g_gamelevel = 0;
-    eng::Object* controller = Allobj ? Allobj->findChild(kController) : nullptr;
-    eng::Object* menus = Find(Allobj, "메뉴모음");
+void BattleDirector::GameEndAccept() {
+    cs->g_gamelevel = 0;
+    eng::Object* controller = cs->Allobj ? cs->Allobj->findChild(kController) : nullptr;
+    eng::Object* menus = Find(cs->Allobj, "메뉴모음");
     std::vector<eng::Object*> open{menus, Find(menus, "정보창")};
     std::vector<eng::Object*> close{Find(controller, kVictoryPanel), Find(controller, kDefeatPanel)};
-    eng::Behaviour::StartRoutine(InfoPanels::OpenDlay(Allobj, std::move(open), std::move(close)));
-    if (sound) {
-        if (eng::AudioSource* main = sound->bgm.mainbgm) {
+    cs->eng::Behaviour::StartRoutine(InfoPanels::OpenDlay(cs->Allobj, std::move(open), std::move(close)));
+    if (cs->sound) {
+        if (eng::AudioSource* main = cs->sound->bgm.mainbgm) {
             main->setTime(0);
             main->mute = false;
         }
-        if (eng::AudioSource* battle = sound->bgm.ingamebgm) battle->mute = true;
+        if (eng::AudioSource* battle = cs->sound->bgm.ingamebgm) battle->mute = true;
     }
-    g_gamestart = 0;
+    cs->g_gamestart = 0;
     eng::Time::setTimeScale(1);
     PlayerReset();
-    events().MapClearCheck(*this);
-    events().TutorialBackFromBattle(*this);
+    cs->events().MapClearCheck(*cs);
+    cs->events().TutorialBackFromBattle(*cs);
 }
 
-void CoreSystem::TankGetCheck(int k) {
-    playerdata.selecteqnum = 0;
-    playerdata.selecteqplon = k;
+void BattleDirector::TankGetCheck(int k) {
+    cs->playerdata.selecteqnum = 0;
+    cs->playerdata.selecteqplon = k;
     if (k != 5 && k != 6) return;
     PopupSources src;
-    src.playerdata = &playerdata;
-    src.inventory = &inventory;
-    src.items = this;
-    popups().PopupWindows("탱크지급확인", src);
+    src.playerdata = &cs->playerdata;
+    src.inventory = &cs->inventory;
+    src.items = cs;
+    cs->popups().PopupWindows("탱크지급확인", src);
 }
+
+void BattleDirector::AddKillPoint() { cs->playerdata.killpoint = cs->g_monsterkill; }
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #pragma once
-// The battle director's fields: the battle clock, the wave clock, the battle values and the
-// five battle slots. CoreSystem inherits this struct, so every field keeps its own name on the
-// controller; the operations that need the scene are the controller's (battle_clock.cpp,
-// battle_start.cpp, battle_slots.cpp).
+// The battle's records: the battle clock, the wave clock, the battle values and the five battle
+// slots. CoreSystem inherits this struct, so every field keeps its own name on the controller
+// and the units read it there; the operations that need the scene are the battle director's
+// (battle/battle_director.h).
 //
 // Slot numbering: battle slot n is 1..5 in ingamelevel and ingamerestime (index n) and in
 // object names, and n − 1 in playerdebuf, batchtank and playingtank.

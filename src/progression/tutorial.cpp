@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <string>
 
+#include "battle/battle_director.h"
 #include "core/core_system.h"
 #include "engine/audio.h"
 #include "engine/log.h"
@@ -96,7 +97,7 @@ void CoreSystem::TutorialPress(TutorialButton button) {
         swap("T4", "BT4-1", "BT4");
         break;
     case B::BT4: {
-        SetMonsterSkip(kFrozen);
+        battle().SetMonsterSkip(kFrozen);
         SetActiveAt(ingame, kGoal, true);
         SetActiveAt(Allobj, kUpgradeBar, false);
         hint("T4", false);
@@ -104,7 +105,7 @@ void CoreSystem::TutorialPress(TutorialButton button) {
         const int before = playerdata.tutorial;
         playerdata.tutorial = 4;
         tutorialopening = true;
-        const bool started = CheckStartSelectTank() && GameStart();
+        const bool started = CheckStartSelectTank() && battle().GameStart();
         tutorialopening = false;
         if (!started) {
             // No battle: the hint stays where it was, to be pressed again.
@@ -125,7 +126,7 @@ void CoreSystem::TutorialPress(TutorialButton button) {
         break;
     case B::BT6:
         hint("T6", false);
-        StartMB();
+        battle().StartMB();
         break;
     case B::BT9_1:
         swap("T9", "BT9-1", "BT9");
@@ -203,7 +204,7 @@ eng::Routine CoreSystem::Tutorial6() {
         eng::Vec3 p = cs->camera_s->localPosition();
         p.y += kCameraRise;
         cs->camera_s->setLocalPosition(p);
-        cs->CameraCheck();
+        cs->battle().CameraCheck();
     }
     SetActiveAt(cs->Allobj, std::string(kHints) + " / T6.5", true);
 }

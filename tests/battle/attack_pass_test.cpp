@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_director.h"
 #include "battle_fixture.h"
 #include "core/constants.h"
 #include "core/plon_data.h"
@@ -98,7 +99,7 @@ protected:
         for (eng::Object* e : cs->enemy) e->setActive(false);
     }
 
-    void Pass() { cs->AttackPass(); }
+    void Pass() { cs->battle().AttackPass(); }
     int Fired() const {
         return static_cast<int>(std::count_if(cs->playermissile.begin(), cs->playermissile.end(),
                                               [](eng::Object* m) { return m->activeSelf(); }));
@@ -519,7 +520,7 @@ TEST_F(AttackPassTest, LookPositionTurnsByRateOrAtOnce) {
         SCOPED_TRACE(c.name);
         o->setRotation(0);
         EXPECT_FLOAT_EQ(cs->LookPosition(o, c.p, c.fullang, c.back, c.timer), c.want);
-        EXPECT_NEAR(cs->GetAngle(o, c.p), c.after, 0.05f);
+        EXPECT_NEAR(cs->battle().GetAngle(o, c.p), c.after, 0.05f);
     }
     o->setRotation(0);
     EXPECT_EQ(cs->LookPosition(o, {0, 0, 0}, -1, false, 0), 0) << "the point itself";

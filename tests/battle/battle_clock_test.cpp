@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/battle_state.h"
+#include "battle/battle_director.h"
 #include "battle_fixture.h"
+#include "core/battle_state.h"
 #include "engine/time.h"
 
 namespace {
@@ -20,7 +21,7 @@ class BattleClock : public BattleScene {
 protected:
     void SetUp() override {
         BattleScene::SetUp();
-        cs->AddResultToTime();
+        cs->battle().AddResultToTime();
         cs->g_gamestart = 1;
         cs->skiptime = -1;
         cs->monstertime = 5;  // no timeline step unless a test wants one
@@ -32,7 +33,7 @@ TEST_F(BattleClock, RunsOnlyOnceTheTitleHasBeenTouched) {
     for (int load : {0, 2, 1}) {
         SCOPED_TRACE(load);
         cs->g_gameload = load;
-        if (load == 1) cs->AddResultToTime();
+        if (load == 1) cs->battle().AddResultToTime();
         cs->playerdata.skilltime1 = 5;
         Frame(0.5);
         EXPECT_FLOAT_EQ(cs->playerdata.skilltime1, load == 1 ? 4.5f : 5) << "the clock moves only while running";
@@ -46,7 +47,7 @@ TEST_F(BattleClock, TimeScaleZeroStandsEverythingStill) {
     cs->playerdata.skilltime1 = 4;
     cs->playerdata.fskilltime1 = 8;
     cs->playerdata.dayboxtime = 100;
-    cs->SetMonsterSkip(5);
+    cs->battle().SetMonsterSkip(5);
     eng::Time::setTimeScale(0);
     for (int i = 0; i < 30; ++i) Frame(1.0 / 60);
     EXPECT_EQ(cs->RTimer, 0);
@@ -149,7 +150,7 @@ TEST_F(BattleClock, FrozenWavesRunNoTimeline) {
     cs->g_gameload = 1;
     LoadScript({{0, 1}});
     ASSERT_TRUE(cs->rounddata.FillTimeline(cs->round_nodes[0], "test"));
-    cs->SetMonsterSkip(game::kFrozen);
+    cs->battle().SetMonsterSkip(game::kFrozen);
     for (int i = 0; i < 20; ++i) Frame(0.5);
     EXPECT_EQ(cs->skiptime, game::kFrozen);
     EXPECT_EQ(cs->monstertimeline, 0);

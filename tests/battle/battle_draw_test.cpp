@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "ui/settings.h"
+#include "battle/battle_director.h"
 #include "core/core_system.h"
 #include "engine/engine.h"
 #include "engine/render.h"
 #include "engine/scene.h"
 #include "support/shipped_game.h"
+#include "ui/settings.h"
 #include "units/monster.h"
 
 namespace {
@@ -93,13 +94,13 @@ TEST(BattleDraw, FastDrawingMatchesTheReferencePath) {
     // Five tanks of five kinds on "맵10", the countdown skipped, monsters walking and turning.
     cs->playerdata.batchtank = {1, 4, 5, 7, 9};
     cs->g_gamelevel = 9;
-    ASSERT_TRUE(cs->GameStart());
+    ASSERT_TRUE(cs->battle().GameStart());
     g.frames(30);
-    cs->MissionCheck();
+    cs->battle().MissionCheck();
     if (eng::Object* hint = g.find("전체오브젝트 / 최상위 / 튜토리얼 / T1")) hint->setActive(false);
-    cs->GetMonsterSkip();
+    cs->battle().GetMonsterSkip();
     cs->g_bolt = 1000000;
-    for (int n = 2; n <= 5; ++n) cs->TankSummon(n);
+    for (int n = 2; n <= 5; ++n) cs->battle().TankSummon(n);
     g.frames(60);
     for (int n = 1; n <= 5; ++n) cs->ingamelevel[static_cast<size_t>(n)] = 5;
     cs->playerdata.CheckAssiset(cs->ingamelevel, *cs, *cs);
@@ -117,12 +118,12 @@ TEST(BattleDraw, FastDrawingMatchesTheReferencePath) {
     eng::Object* camera = cs->camera_s;
     ASSERT_NE(camera, nullptr);
     camera->setPosition({std::round(sum.x / walking), std::round(sum.y / walking), camera->position().z});
-    cs->CameraCheck();
+    cs->battle().CameraCheck();
 
     for (int i = 0; i < 12; ++i) Draw(false);  // the map layer is made once it has held
     for (int panel : {0, 1}) {
         if (panel) {
-            cs->IngameTankShow(2);
+            cs->battle().IngameTankShow(2);
             g.frames(30);
         }
         const Picture ref = Draw(true), fast = Draw(false);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "battle/battle_director.h"
 #include "engine/render.h"
 #include "engine/time.h"
 #include "support/shipped_game.h"
@@ -51,7 +52,7 @@ void StartStage(ShippedGame& g, Start s) {
     g.find("전체오브젝트 / 최상위 / 튜토리얼 / T1")->setActive(false);
     cs.g_gamelevel = s.stage;
     cs.diflevel = s.difficulty;
-    ASSERT_TRUE(cs.GameStart());
+    ASSERT_TRUE(cs.battle().GameStart());
     g.frames(90);  // the gate
     ASSERT_TRUE(g.active(kGoal)) << "the goal panel opens the battle";
     EXPECT_EQ(cs.g_bolt, cs.playerdata.skilllevel[1][1] * 50 + 500);
@@ -98,7 +99,7 @@ TEST(BattleFight, LeaksTakeBaseLifeUntilTheBattleIsLost) {
 void FullFire(ShippedGame& g, std::initializer_list<int> forward, eng::Object* near) {
     game::CoreSystem& cs = *g.cs;
     cs.g_bolt = 1000000;
-    for (int n = 2; n <= 5; ++n) cs.TankSummon(n);
+    for (int n = 2; n <= 5; ++n) cs.battle().TankSummon(n);
     g.frames(30);  // the summon delay
     for (int n = 1; n <= 5; ++n) ASSERT_EQ(cs.ingamelevel[static_cast<size_t>(n)], 1) << "slot " << n;
     for (int n = 1; n <= 5; ++n) cs.ingamelevel[static_cast<size_t>(n)] = 5;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "app/menu_manager.h"
+#include "battle/battle_director.h"
 #include "battle/battle_fixture.h"
 #include "battle/path_finding.h"
 #include "engine/audio.h"
@@ -16,7 +18,6 @@
 #include "engine/physics.h"
 #include "support/shipped_game.h"
 #include "ui/button_handler.h"
-#include "app/menu_manager.h"
 #include "units/player_move.h"
 
 namespace {
@@ -71,7 +72,7 @@ protected:
         cs->shootchecktimer = game::kFrozen;
         cs->skiptime = game::kFrozen;
         cs->readytime = game::kFrozen;
-        cs->AddResultToTime();
+        cs->battle().AddResultToTime();
     }
 };
 
@@ -84,7 +85,7 @@ TEST_F(Drive, AStunnedTankOutsideADefenceAreaCannotBePickedUp) {
         cs->movetank = 4;
         cs->debuff(1, game::Debuff::Stun) = c.stun;
         cs->playerdata.inbuf[1] = c.area;
-        cs->OrderMove(2);
+        cs->battle().OrderMove(2);
         EXPECT_EQ(cs->movingtank, c.taken);
         EXPECT_EQ(cs->movetank, c.taken ? 2 : 4) << "a refusal leaves the last slot";
     }
@@ -93,7 +94,7 @@ TEST_F(Drive, AStunnedTankOutsideADefenceAreaCannotBePickedUp) {
 TEST_F(Drive, AMoveOrderPlacesTheMarkerAndReplacesTheRoute) {
     cs->paths().rmovecountF[0] = 5;
     cs->paths().rmovecountN[0] = 3;
-    cs->SetMovePoint(1, {400, 100});
+    cs->battle().SetMovePoint(1, {400, 100});
     EXPECT_EQ(marker(1)->position(), Vec3(400, 100, 0));
     ASSERT_EQ(cs->paths().rmovecountF[0], 1) << "nothing in the way: the goal alone";
     EXPECT_EQ(cs->paths().rmovecountN[0], 0);
@@ -102,10 +103,10 @@ TEST_F(Drive, AMoveOrderPlacesTheMarkerAndReplacesTheRoute) {
 
 TEST_F(Drive, ATankDrivesFacingItsWaypointAtItsSpeedWithSmokeAndEngine) {
     tank->setRotation(0);
-    cs->SetMovePoint(1, {300, 0});
+    cs->battle().SetMovePoint(1, {300, 0});
     eng::Object* model = tank->findChild(battletest::kModel);
     tank->findChild("상태바")->setRotation(40);
-    cs->PathFindTankMove();
+    cs->battle().PathFindTankMove();
     EXPECT_NEAR(tank->up().x, 1, 1e-5f) << "turned at once to face the waypoint";
     EXPECT_NEAR(body->velocity.x, kSpeed, 1e-3f);
     EXPECT_NEAR(body->velocity.y, 0, 1e-3f);
@@ -129,34 +130,34 @@ TEST_F(Drive, SlowCutsTheSpeedOutsideADefenceArea) {
         SCOPED_TRACE(testing::Message() << "slow " << c.slow << " area " << c.area);
         cs->debuff(0, game::Debuff::Slow) = c.slow;
         cs->playerdata.inbuf[0] = c.area;
-        cs->SetMovePoint(1, {0, 500});
-        cs->PathFindTankMove();
+        cs->battle().SetMovePoint(1, {0, 500});
+        cs->battle().PathFindTankMove();
         EXPECT_NEAR(body->velocity.length(), c.speed, 1e-3f);
     }
 }
 
 TEST_F(Drive, AStunDropsTheRouteWhereItCatchesTheTank) {
-    cs->SetMovePoint(1, {500, 0});
-    cs->PathFindTankMove();
+    cs->battle().SetMovePoint(1, {500, 0});
+    cs->battle().PathFindTankMove();
     tank->setPosition({50, 0, 0});
     cs->debuff(0, game::Debuff::Stun) = 1;
-    cs->PathFindTankMove();
+    cs->battle().PathFindTankMove();
     EXPECT_EQ(cs->paths().rmovecountN[0], cs->paths().rmovecountF[0]);
     EXPECT_EQ(marker(1)->position(), Vec3(50, 0, 0));
     EXPECT_EQ(body->velocity, Vec2(0, 0));
     EXPECT_EQ(Tank(1).plonstats, game::TankStats::idle);
     // In a defence area the stun does not hold it.
     cs->playerdata.inbuf[0] = game::buff::dfbuf;
-    cs->SetMovePoint(1, {500, 0});
-    cs->PathFindTankMove();
+    cs->battle().SetMovePoint(1, {500, 0});
+    cs->battle().PathFindTankMove();
     EXPECT_NEAR(body->velocity.x, kSpeed, 1e-3f);
 }
 
 TEST_F(Drive, InABlockedAreaTheTankBacksOutWithoutTurning) {
     tank->setRotation(90);  // facing -x
-    cs->SetMovePoint(1, {-300, 0});  // straight ahead
+    cs->battle().SetMovePoint(1, {-300, 0});  // straight ahead
     tank->get<game::PlayerMove>()->outhere = true;
-    cs->PathFindTankMove();
+    cs->battle().PathFindTankMove();
     EXPECT_EQ(tank->rotation(), 90);
     EXPECT_NEAR(body->velocity.x, kSpeed, 1e-3f) << "backwards along its facing";
     EXPECT_NEAR(body->velocity.y, 0, 1e-3f);
@@ -164,12 +165,12 @@ TEST_F(Drive, InABlockedAreaTheTankBacksOutWithoutTurning) {
 }
 
 TEST_F(Drive, AWaypointUnderTenUnitsAwayIsReachedAtOnceAndTheTankStops) {
-    cs->SetMovePoint(1, {9.9f, 0});
+    cs->battle().SetMovePoint(1, {9.9f, 0});
     body->velocity = {50, 50};
     engine->mute = false;
     smoke->setLoop(true);
     tank->setPosition({0, 0, 3});
-    cs->PathFindTankMove();
+    cs->battle().PathFindTankMove();
     EXPECT_EQ(tank->position(), Vec3(9.9f, 0, 0));
     EXPECT_EQ(body->velocity, Vec2(0, 0));
     EXPECT_EQ(Tank(1).plonstats, game::TankStats::idle);
@@ -179,7 +180,7 @@ TEST_F(Drive, AWaypointUnderTenUnitsAwayIsReachedAtOnceAndTheTankStops) {
     EXPECT_TRUE(engine->mute);
     // Route used up: the mover leaves the tank alone.
     tank->setPosition({100, 0, 0});
-    cs->PathFindTankMove();
+    cs->battle().PathFindTankMove();
     EXPECT_EQ(tank->position(), Vec3(100, 0, 0));
     EXPECT_EQ(body->velocity, Vec2(0, 0));
 }
@@ -187,7 +188,7 @@ TEST_F(Drive, AWaypointUnderTenUnitsAwayIsReachedAtOnceAndTheTankStops) {
 TEST_F(Drive, ATankOrderedAcrossAWallDrivesRoundItAndArrives) {
     wall({300, 0}, {40, 300});
     StartBattle();
-    cs->SetMovePoint(1, {600, 0});
+    cs->battle().SetMovePoint(1, {600, 0});
     ASSERT_GE(cs->paths().rmovecountF[0], 2);
     const int legs = cs->paths().rmovecountF[0];
     float closest = 1e9f;
@@ -206,7 +207,7 @@ TEST_F(Drive, TheTurretFacesForwardWhileTheTankDrives) {
     Tank(1).plonhp = 40;
     eng::Object* turret = tank->find(std::string(battletest::kModel) + " / 포탑");
     turret->setLocalRotation(30);
-    cs->SetMovePoint(1, {0, 600});
+    cs->battle().SetMovePoint(1, {0, 600});
     cs->shootchecktimer = 0;
     BattleFrame();
     EXPECT_EQ(Tank(1).plonstats, game::TankStats::move);
@@ -225,7 +226,7 @@ TEST_F(Drive, TheCameraIsClampedToTheMap) {
         SCOPED_TRACE(testing::Message() << c.pos.x << "," << c.pos.y);
         cs->mapsize = c.map;
         cs->camera_s->setLocalPosition(c.pos);
-        cs->CameraCheck();
+        cs->battle().CameraCheck();
         EXPECT_EQ(cs->camera_s->localPosition(), c.want);
     }
 }
@@ -300,16 +301,16 @@ TEST(DriveShipped, ATankOnTheFirstMapDrivenToTheMainTowersSideReachesIt) {
     game::CoreSystem& cs = *g.cs;
     g.find("전체오브젝트 / 최상위 / 튜토리얼 / T1")->setActive(false);
     cs.g_gamelevel = 0;
-    ASSERT_TRUE(cs.GameStart());
+    ASSERT_TRUE(cs.battle().GameStart());
     g.frames(90);  // the gate; the battle stays frozen under the goal panel
-    eng::Object* map = cs.CurrentMap();
+    eng::Object* map = cs.battle().CurrentMap();
     ASSERT_NE(map, nullptr);
     const Vec3 tower = map->find("적기지")->child(0)->position();
     eng::Object* tank = cs.playingtank[0];
     ASSERT_TRUE(tank->activeInHierarchy());
     const Vec2 goal{tower.x - 110, tower.y};  // beside the tower, past the wall before it
     cs.stopmove = false;
-    cs.SetMovePoint(1, goal);
+    cs.battle().SetMovePoint(1, goal);
     ASSERT_GE(cs.paths().rmovecountF[0], 2) << "a wall stands between the tank and the tower";
     bool blocked = false;
     for (int s = 0; s < 60 * 30 && cs.paths().rmovecountN[0] < cs.paths().rmovecountF[0]; ++s) {

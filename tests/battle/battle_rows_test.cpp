@@ -1,9 +1,10 @@
 // The battle's rows of the name table, tapped through the button bridge and the dispatcher.
 #include <gtest/gtest.h>
 
+#include "app/menu_manager.h"
+#include "battle/battle_director.h"
 #include "battle_fixture.h"
 #include "ui/button_handler.h"
-#include "app/menu_manager.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST_F(BattleRows, RoundStartNeedsADeployedTank) {
 }
 
 TEST_F(BattleRows, SkipButtonEndsTheOpeningCountdownAtOnce) {
-    cs->SetMonsterSkip(5);
+    cs->battle().SetMonsterSkip(5);
     tap("스킵버튼");
     EXPECT_EQ(cs->skiptime, -1);
     EXPECT_EQ(cs->monstertimeline, 0) << "the first wave starts at step 0";

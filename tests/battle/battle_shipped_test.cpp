@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/core_system.h"
 #include "app/game_components.h"
+#include "battle/battle_director.h"
+#include "core/core_system.h"
 #include "core/game_fixture.h"
 #include "engine/engine.h"
 #include "engine/render.h"
@@ -26,7 +27,7 @@ TEST(BattleShipped, StageOneStartsFrozenThenItsFirstWaveWalks) {
 
     cs->playerdata.batchtank[0] = 1;  // a deployed roster: the new game's first tank
     cs->g_gamelevel = 0;
-    ASSERT_TRUE(cs->GameStart());
+    ASSERT_TRUE(cs->battle().GameStart());
     frames(90);
     auto active = [&](bool buildings) {
         int n = 0;
@@ -40,7 +41,7 @@ TEST(BattleShipped, StageOneStartsFrozenThenItsFirstWaveWalks) {
     frames(300);
     EXPECT_EQ(active(false), 0) << "the start stays frozen until the goal is confirmed";
 
-    cs->GetMonsterSkip();
+    cs->battle().GetMonsterSkip();
     frames(600);
     ASSERT_GT(active(false), 0) << "the first wave has come";
     // They walk: a live monster is somewhere else a second later.

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "battle_fixture.h"
+#include "battle/battle_director.h"
 #include "battle/path_finding.h"
+#include "battle_fixture.h"
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "units/player_move.h"
@@ -35,7 +36,7 @@ TEST_F(BattleSlots, FirstSummonWithExactlyThePricePutsTheTankAtItsSpawnPoint) {
     cs->debuff(0, game::Debuff::Slow) = 4;
     eng::Object* card = all->find(battletest::kLower + "2 / 탱크정보가림 / 탱크소환");
     card->setActive(true);
-    cs->TankSummon(2);
+    cs->battle().TankSummon(2);
     EXPECT_FALSE(card->activeSelf()) << "the price card closes: the tank is on its way";
     EXPECT_EQ(cs->g_bolt, 100) << "nothing is paid before the delay";
     AfterDelay();
@@ -52,10 +53,10 @@ TEST_F(BattleSlots, PaidEarlyReturnCostsTheSecondsLeftAndEndsTheCountdown) {
     cs->camera_s->setPosition({7, 8, 0});
     Destroy2(850);
     cs->g_gameload = 1;
-    cs->AddResultToTime();
+    cs->battle().AddResultToTime();
     for (int i = 0; i < 51; ++i) Frame(0.2);  // 10.2 s later
     cs->g_bolt = 1000;
-    cs->TankSummon(2);
+    cs->battle().TankSummon(2);
     AfterDelay();
     EXPECT_EQ(cs->g_bolt, 160) << "ceil(850 − 10.2 − the 0.25 s delay) = 840";
     EXPECT_EQ(cs->ingamelevel[2], 1);
@@ -69,7 +70,7 @@ TEST_F(BattleSlots, SlotPictureShowsTheDestroyedTankAndTheSummonedOneAgain) {
     eng::Image* picture = all->find(battletest::kLower + "2 / 탱크")->get<eng::Image>();
     cs->ingameticon[1] = {"on field", "waiting"};
     cs->g_bolt = 1000;
-    cs->TankSummon(2);
+    cs->battle().TankSummon(2);
     AfterDelay();
     ASSERT_EQ(cs->ingamelevel[2], 1);
     EXPECT_EQ(picture->sprite, "on field");
@@ -82,7 +83,7 @@ TEST_F(BattleSlots, SlotPictureShowsTheDestroyedTankAndTheSummonedOneAgain) {
     EXPECT_EQ(picture->sprite, "waiting");
 
     // Bought back: the picture of the tank on the field again.
-    cs->TankSummon(2);
+    cs->battle().TankSummon(2);
     AfterDelay();
     ASSERT_TRUE(cs->playingtank[1]->activeSelf());
     EXPECT_EQ(picture->sprite, "on field");
@@ -96,14 +97,14 @@ TEST_F(BattleSlots, SecondPressDuringTheSummonDelayChargesNothing) {
         else cs->ingamelevel[2] = 0;
         Tank(2).plonhp = c.destroyed ? -1 : 40;
         cs->g_bolt = 1000;
-        cs->TankSummon(2);
+        cs->battle().TankSummon(2);
         Frame(1.0 / 60);
-        cs->TankSummon(2);
+        cs->battle().TankSummon(2);
         AfterDelay();
         AfterDelay();
         EXPECT_EQ(cs->g_bolt, 1000 - c.paid);
         EXPECT_EQ(cs->ingamelevel[2], 1) << "the tank came once";
-        cs->TankSummon(2);
+        cs->battle().TankSummon(2);
         AfterDelay();
         EXPECT_EQ(cs->g_bolt, 1000 - c.paid) << "a press on a tank already on the field charges nothing";
         EXPECT_EQ(cs->ingamelevel[2], 1);
@@ -112,8 +113,8 @@ TEST_F(BattleSlots, SecondPressDuringTheSummonDelayChargesNothing) {
 
 TEST_F(BattleSlots, NotEnoughBoltsOrAnEmptySlotStartsNothing) {
     cs->g_bolt = 99;
-    cs->TankSummon(2);
-    cs->TankSummon(3);  // no tank deployed there
+    cs->battle().TankSummon(2);
+    cs->battle().TankSummon(3);  // no tank deployed there
     AfterDelay();
     EXPECT_EQ(cs->g_bolt, 99);
     EXPECT_EQ(cs->ingamelevel[2], 0);
@@ -123,7 +124,7 @@ TEST_F(BattleSlots, NotEnoughBoltsOrAnEmptySlotStartsNothing) {
 
 TEST_F(BattleSlots, BoltsSpentDuringTheDelayRefuseTheRecall) {
     cs->g_bolt = 100;
-    cs->TankSummon(2);
+    cs->battle().TankSummon(2);
     cs->g_bolt = 50;
     AfterDelay();
     EXPECT_EQ(cs->g_bolt, 50);
@@ -150,7 +151,7 @@ TEST_F(BattleSlots, SummonPressMovesTheTutorialOnFromStep6Only) {
         upMark->setActive(false);
         barMark->setActive(false);
         eng::Time::setTimeScale(0);  // hint marks count real time
-        cs->TankSummon(c.slot);
+        cs->battle().TankSummon(c.slot);
         EXPECT_EQ(cs->playerdata.tutorial, c.advances ? 7 : c.step);
         EXPECT_EQ(summonMark->activeSelf(), !c.advances);
         for (int i = 0; i < 170; ++i) Frame(1.0 / 60);
@@ -166,25 +167,25 @@ TEST_F(BattleSlots, SummonPressMovesTheTutorialOnFromStep6Only) {
 TEST_F(BattleSlots, EffectPlayerSkipsWhenNoEffectObjectIsFree) {
     eng::Object* target = cs->playingtank[0];
     target->setPosition({5, 6, 0});
-    cs->PlayerEffectPlay("소환", target);  // no pool at all: nothing, and no index −1
+    cs->battle().PlayerEffectPlay("소환", target);  // no pool at all: nothing, and no index −1
     eng::Object* busy = f.scene.createRoot("fx0");
     cs->playereffect = {busy};
-    cs->PlayerEffectPlay("소환", target);
+    cs->battle().PlayerEffectPlay("소환", target);
     EXPECT_NE(busy->position(), target->position()) << "a busy effect object is left alone";
     busy->setActive(false);
     busy->createChild("애니메이션");
-    cs->PlayerEffectPlay("소환", target);
+    cs->battle().PlayerEffectPlay("소환", target);
     EXPECT_TRUE(busy->activeSelf());
     EXPECT_EQ(busy->position(), (eng::Vec3{5, 6, 0}));
 }
 
 TEST_F(BattleSlots, SelectPlonDataLoadWithNoTankHidesTheSlotAndKeepsTheLastBody) {
-    cs->SelectPlonDataLoad(1, 2);
+    cs->battle().SelectPlonDataLoad(1, 2);
     eng::Object* body = cs->playerdata.basebody;
     ASSERT_EQ(body, cs->playingtank[1]->findChild(battletest::kModel));
     EXPECT_EQ(cs->playingturret, body->findChild("포탑"));
     EXPECT_EQ(body->findChild("포탑")->get<eng::Image>()->sprite, "turret0");
-    cs->SelectPlonDataLoad(3, 0);
+    cs->battle().SelectPlonDataLoad(3, 0);
     EXPECT_FALSE(cs->playingtank[3]->activeSelf());
     EXPECT_EQ(cs->playerdata.basebody, body);
     EXPECT_EQ(cs->playingturret, body->findChild("포탑"));
@@ -200,7 +201,7 @@ TEST_F(BattleSlots, PlayerResetKeepsTank1InSlot1HidesTheMarkersAndDropsRoutes) {
     cs->ingamelevel[2] = 2;
     cs->paths().rmovecountF[1] = 4;  // a route left unfinished by the last battle
     cs->paths().rmovecountN[1] = 1;
-    cs->PlayerReset();
+    cs->battle().PlayerReset();
     EXPECT_EQ(cs->playerdata.batchtank[0], 1);
     EXPECT_FALSE(cs->playingplayer->find("플레이어이동지점 / 이동지점3")->activeSelf());
     EXPECT_EQ(cs->bkkill, 0);

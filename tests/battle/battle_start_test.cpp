@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "battle/battle_director.h"
 #include "battle_fixture.h"
 #include "engine/time.h"
 
@@ -27,7 +28,7 @@ TEST_F(BattleStart, MissingMapOrWaveScriptRefusesTheStart) {
         if (c.script) LoadScript();
         else cs->round_nodes[0].clear();
         if (c.stage != 0 && c.script) cs->round_nodes[static_cast<size_t>(c.stage)] = cs->round_nodes[0];
-        EXPECT_FALSE(cs->GameStart());
+        EXPECT_FALSE(cs->battle().GameStart());
         EXPECT_TRUE(f.log.contains(c.logged));
         EXPECT_EQ(cs->g_gamestart, 0);
         EXPECT_EQ(cs->g_bolt, 0);
@@ -43,7 +44,7 @@ TEST_F(BattleStart, StartsFrozenWithUpgradedBoltsAndLife) {
     cs->g_playerfullhp = 10;
     cs->ingamerestime[2] = 40;
     cs->debuff(3, game::Debuff::AttackDown) = 1;
-    ASSERT_TRUE(cs->GameStart());
+    ASSERT_TRUE(cs->battle().GameStart());
     EXPECT_EQ(cs->g_bolt, 600);
     EXPECT_EQ(cs->g_playerhp, 13);
     EXPECT_EQ(cs->g_gamestart, 1);

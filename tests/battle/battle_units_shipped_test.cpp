@@ -6,20 +6,21 @@
 #include <cstdlib>
 #include <string>
 
+#include "battle/battle_director.h"
 #include "core/core_system.h"
 #include "engine/animator.h"
 #include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/render.h"
-#include "engine/ui.h"
-#include "engine/scene.h"
-#include "engine/input.h"
-#include "engine/object.h"
-#include "engine/time.h"
-#include "support/shipped_game.h"
-#include "ui/sound.h"
 #include "engine/collider.h"
 #include "engine/collision_world.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/object.h"
+#include "engine/render.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "engine/ui.h"
+#include "support/shipped_game.h"
+#include "ui/sound.h"
 #include "units/battle_links.h"
 #include "units/buff_system.h"
 #include "units/monster.h"
@@ -54,11 +55,11 @@ protected:
             for (size_t i = 0; i < hints->childCount(); ++i) hints->child(i)->setActive(false);
         cs->playerdata.batchtank = {1, 2, 0, 0, 0};
         cs->g_gamelevel = 0;
-        ASSERT_TRUE(cs->GameStart());
+        ASSERT_TRUE(cs->battle().GameStart());
         g.frames(150);  // the gate has opened again
     }
     void Confirm() {
-        cs->MissionCheck();
+        cs->battle().MissionCheck();
         g.frames(1);
     }
     game::PlonData& Tank(int slot) {
@@ -73,8 +74,8 @@ protected:
         return nullptr;
     }
     Monster* Spawn(int type, eng::Vec3 at) {
-        eng::Object* map = cs->CurrentMap();
-        Monster* m = game::MonsterSpawn(cs->enemy, cs->monsterdata, type, map->findChild("스폰1"), cs->MonsterBattleNow());
+        eng::Object* map = cs->battle().CurrentMap();
+        Monster* m = game::MonsterSpawn(cs->enemy, cs->monsterdata, type, map->findChild("스폰1"), cs->battle().MonsterBattleNow());
         if (m) m->object().setPosition(at);
         return m;
     }
@@ -264,7 +265,7 @@ TEST_F(ShippedUnits, StrikesDamageAndStunWhatStandsInThemByTheUpgradeLevel) {
         m->fmovespeed = m->monsterspeed = 0;
         m->monsterhp = m->monsterfullhp = 1000;
         cs->selectplayerskill = 1;
-        cs->UsePlayerSkill(at.xy());
+        cs->battle().UsePlayerSkill(at.xy());
         g.frames(3);
         if (c.level == 3) Shot("skill-strike.png");
         EXPECT_EQ(m->monsterhp, 1000 - c.damage);
@@ -273,7 +274,7 @@ TEST_F(ShippedUnits, StrikesDamageAndStunWhatStandsInThemByTheUpgradeLevel) {
         EXPECT_EQ(cs->selectplayerskill, 0);
 
         cs->selectplayerskill = 2;
-        cs->UsePlayerSkill(at.xy());
+        cs->battle().UsePlayerSkill(at.xy());
         g.frames(3);
         EXPECT_NEAR(m->stuntime, c.stun, 0.1f);
         EXPECT_EQ(cs->playerdata.fskilltime2, c.empCool);
@@ -322,7 +323,7 @@ TEST_F(ShippedUnits, ABuffAreaHoldsOneTankAndLetsItGoWhenItLeaves) {
     ASSERT_NE(area, nullptr) << "stage 1 lays out its areas";
     EXPECT_EQ(area->buftype, game::buff::atbuf) << "the first area of a map attacks";
     const eng::Vec3 centre = area->object().position();
-    cs->SetMovePoint(1, (centre + eng::Vec3{40, 30, 0}).xy());
+    cs->battle().SetMovePoint(1, (centre + eng::Vec3{40, 30, 0}).xy());
     g.frames(240);
     EXPECT_EQ(area->buftank, 1);
     EXPECT_EQ(cs->playerdata.inbuf[0], game::buff::atbuf);
@@ -332,16 +333,16 @@ TEST_F(ShippedUnits, ABuffAreaHoldsOneTankAndLetsItGoWhenItLeaves) {
 
     // Tank 2 drives in too: neither pulled nor buffed.
     cs->g_bolt = 10000;
-    cs->TankSummon(2);
+    cs->battle().TankSummon(2);
     g.frames(30);
     ASSERT_TRUE(TankObject(2)->activeSelf());
-    cs->SetMovePoint(2, (centre + eng::Vec3{0, -30, 0}).xy());
+    cs->battle().SetMovePoint(2, (centre + eng::Vec3{0, -30, 0}).xy());
     g.frames(240);
     EXPECT_EQ(area->buftank, 1);
     EXPECT_EQ(cs->playerdata.inbuf[1], 0);
 
     // Tank 1 drives out: its bonus ends; the area is free again.
-    cs->SetMovePoint(1, (centre + eng::Vec3{-300, 250, 0}).xy());
+    cs->battle().SetMovePoint(1, (centre + eng::Vec3{-300, 250, 0}).xy());
     g.frames(240);
     EXPECT_EQ(cs->playerdata.inbuf[0], 0);
     EXPECT_EQ(cs->playerdata.tankbufobj[0], nullptr);
@@ -353,16 +354,16 @@ TEST_F(ShippedUnits, EveryStageStartLaysItsAreasOutFreeAndOfTheirKind) {
     for (const game::BuffData& b : cs->playerdata.bufdata)
         if (b.bufobj && b.bufobj->activeSelf() && !first) first = b.bufobj->get<game::BuffSystem>();
     ASSERT_NE(first, nullptr);
-    cs->SetMovePoint(1, first->object().position().xy());
+    cs->battle().SetMovePoint(1, first->object().position().xy());
     g.frames(240);
     ASSERT_EQ(first->buftank, 1);
     // An earlier battle's area: another kind, held.
     first->buftype = game::buff::dfbuf;
 
-    cs->InGameObjReset();
+    cs->battle().InGameObjReset();
     EXPECT_EQ(cs->playerdata.inbuf[0], 0) << "a hidden area lets its tank go";
-    cs->PlayerReset();
-    ASSERT_TRUE(cs->GameStart());
+    cs->battle().PlayerReset();
+    ASSERT_TRUE(cs->battle().GameStart());
     std::vector<int> kinds;
     for (const game::BuffData& b : cs->playerdata.bufdata)
         if (b.bufobj && b.bufobj->activeSelf()) {
@@ -377,7 +378,7 @@ TEST_F(ShippedUnits, TheBattlePlaysItsOwnMusicAndTheMenusReturnsAfter) {
     ASSERT_TRUE(cs->sound);
     EXPECT_FALSE(cs->sound->bgm.ingamebgm->mute);
     EXPECT_TRUE(cs->sound->bgm.mainbgm->mute);
-    cs->GameEndAccept();
+    cs->battle().GameEndAccept();
     g.frames(150);
     EXPECT_TRUE(cs->sound->bgm.ingamebgm->mute);
     EXPECT_FALSE(cs->sound->bgm.mainbgm->mute);
@@ -418,13 +419,13 @@ TEST_F(ShippedUnits, AreasTouchOnlyWhatTheyActOn) {
     eng::CollisionWorld* world = eng::CollisionWorld::existing();
     ASSERT_NE(world, nullptr);
     // Far from everything, over the map's outer wall: two enemy areas, a strike and a buff area.
-    const eng::Vec3 at = cs->CurrentMap()->position() + eng::Vec3{-1190, 690, 0};
+    const eng::Vec3 at = cs->battle().CurrentMap()->position() + eng::Vec3{-1190, 690, 0};
     const size_t before = world->touchingCount();
     game::BattleLinks::FindEmptyMS()->MonsterSkillResp(game::mskill::shield, at.xy());
     game::BattleLinks::FindEmptyMS()->MonsterSkillResp(game::mskill::heal, at.xy());
     cs->playerdata.skilllevel[1][2] = 0;
     cs->selectplayerskill = 1;
-    cs->UsePlayerSkill(at.xy());
+    cs->battle().UsePlayerSkill(at.xy());
     eng::Object* buff = cs->playerdata.bufdata[static_cast<size_t>(cs->CheckBuf())].bufobj;
     buff->setActive(true);
     buff->setPosition(at);

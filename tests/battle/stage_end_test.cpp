@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "app/menu_manager.h"
+#include "battle/battle_director.h"
 #include "battle_fixture.h"
 #include "engine/audio.h"
 #include "engine/random.h"
 #include "engine/time.h"
 #include "ui/button_handler.h"
-#include "app/menu_manager.h"
 #include "ui/popups.h"
 #include "ui/sound.h"
 #include "units/player_missile.h"
@@ -146,7 +147,7 @@ TEST_F(StageEnd, VictoryStarsCoresAndFirstClearBonus) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        cs->InGameObjReset();
+        cs->battle().InGameObjReset();
         eng::Time::setTimeScale(1);
         Battle(0, c.difficulty, c.kills, c.life);
         game::MapData& stage = *cs->Stage(0);
@@ -157,8 +158,8 @@ TEST_F(StageEnd, VictoryStarsCoresAndFirstClearBonus) {
         cs->playerdata.cash = 1000;
         const int saves = cs->savecount;
 
-        EXPECT_EQ(cs->CheckStar(), c.stars);
-        cs->CheckGameClear();
+        EXPECT_EQ(cs->battle().CheckStar(), c.stars);
+        cs->battle().CheckGameClear();
 
         EXPECT_EQ(cs->g_playinggold, c.gold);
         EXPECT_EQ(cs->addgetcorevel, c.reward);
@@ -202,9 +203,9 @@ TEST_F(StageEnd, VictoryItemAndTankRewardsByStage) {
         cs->inventory.assign(game::kInventoryEntries, game::InvenTory{});
         for (int round = 0; round < 2; ++round) {
             popup->setActive(false);
-            cs->InGameObjReset();
+            cs->battle().InGameObjReset();
             Battle(c.stage, 0, 4, 12);
-            cs->CheckGameClear();
+            cs->battle().CheckGameClear();
             if (c.grantedTank != 0) {
                 EXPECT_EQ(cs->playerdata.tank[static_cast<size_t>(c.grantedTank)].tgrade, 1);
                 EXPECT_EQ(popup->activeSelf(), round == 0) << "granted and announced once, round " << round;
@@ -236,7 +237,7 @@ TEST_F(StageEnd, FullInventoryShowsNoItemAndSaysSo) {
     for (int i = 1; i <= 40; ++i) cs->inventory[static_cast<size_t>(i)].itemnum = 2100;
     victory->find("획득물품 / 아이템")->setActive(true);
     Battle(0, 0, 4, 12);
-    cs->CheckGameClear();
+    cs->battle().CheckGameClear();
     EXPECT_EQ(Items(), 40);
     EXPECT_EQ(cs->inventory[41].itemnum, 0) << "only the bought capacity is usable";
     EXPECT_FALSE(victory->find("획득물품 / 아이템")->activeSelf()) << "no item is shown that was not kept";
@@ -252,7 +253,7 @@ TEST_F(StageEnd, DefeatChangesNothingStoredAndDoesNotSave) {
     ActivateAll();
     const int saves = cs->savecount;
 
-    cs->GameOver();
+    cs->battle().GameOver();
 
     EXPECT_TRUE(defeat->activeSelf());
     EXPECT_EQ(Text(defeat, "제목 / 제목text"), "방어실패");
@@ -274,27 +275,27 @@ TEST_F(StageEnd, ABattleEndsOnceWhateverArrivesInTheSameStep) {
     cs->playerdata.cash = 0;
     const int saves = cs->savecount;
     // Two shots bring the main tower down and a tower missile hits the base in one step.
-    cs->CheckGameClear();
-    cs->CheckGameClear();
-    cs->GameOver();
+    cs->battle().CheckGameClear();
+    cs->battle().CheckGameClear();
+    cs->battle().GameOver();
     EXPECT_EQ(cs->playerdata.cash, 100 + 90);
     EXPECT_EQ(cs->savecount, saves + 1);
     EXPECT_EQ(Items(), 1);
     EXPECT_FALSE(defeat->activeSelf());
 
     // A lost battle is not won afterwards either.
-    cs->InGameObjReset();
+    cs->battle().InGameObjReset();
     victory->setActive(false);
-    cs->GameOver();
-    cs->CheckGameClear();
+    cs->battle().GameOver();
+    cs->battle().CheckGameClear();
     EXPECT_TRUE(defeat->activeSelf());
     EXPECT_FALSE(victory->activeSelf());
     EXPECT_EQ(cs->playerdata.cash, 190);
 
     // The next battle's reset opens the result again.
-    cs->InGameObjReset();
+    cs->battle().InGameObjReset();
     Battle(0, 0, 4, 12);
-    cs->CheckGameClear();
+    cs->battle().CheckGameClear();
     EXPECT_EQ(cs->playerdata.cash, 190 + 100);
 }
 
@@ -302,7 +303,7 @@ TEST_F(StageEnd, MapWithoutBuildingMarkersPaysNoCores) {
     Battle(0, 0, 0, 12);
     cs->rounddata.mapnum = 9;  // no such map: nothing to divide the stage's cores by
     cs->g_playinggold = 55;
-    cs->GetGoldCheck();
+    cs->battle().GetGoldCheck();
     EXPECT_EQ(cs->g_playinggold, 0);
 }
 
@@ -313,7 +314,7 @@ TEST_F(StageEnd, PoolResetClearsEveryBattleObjectAndTheBeam) {
     link->eqlink = 302;
     eng::Object* area = cs->playerdata.bufdata[0].bufobj;
     cs->playerdata.tankbufobj = {area, area, nullptr, area, area};
-    cs->InGameObjReset();
+    cs->battle().InGameObjReset();
     for (eng::Object* o : pooled) EXPECT_FALSE(o->activeSelf()) << o->name();
     EXPECT_EQ(cs->playerdata.tankbufobj, (std::array<eng::Object*, 5>{}));
     EXPECT_EQ(cs->beamobj, nullptr);
@@ -322,11 +323,11 @@ TEST_F(StageEnd, PoolResetClearsEveryBattleObjectAndTheBeam) {
 }
 
 TEST_F(StageEnd, GoalPanelConfirmStartsTheOpeningCountdown) {
-    cs->SetMonsterSkip(game::kFrozen);
-    cs->StartMB();
+    cs->battle().SetMonsterSkip(game::kFrozen);
+    cs->battle().StartMB();
     EXPECT_TRUE(goal->activeSelf());
     eng::Time::setTimeScale(0);
-    cs->MissionCheck();
+    cs->battle().MissionCheck();
     EXPECT_FALSE(goal->activeSelf());
     EXPECT_EQ(cs->skiptime, 5);
     EXPECT_EQ(cs->readytime, 5);
@@ -345,11 +346,11 @@ TEST_F(StageEnd, ReturnToTheMenusThroughTheGate) {
     menus->setActive(false);
     menus->findChild("정보창")->setActive(false);
     Battle(3, 0, 4, 12);
-    cs->CheckGameClear();
+    cs->battle().CheckGameClear();
     ASSERT_TRUE(victory->activeSelf());
     defeat->setActive(true);
 
-    cs->GameEndAccept();
+    cs->battle().GameEndAccept();
     EXPECT_EQ(cs->g_gamestart, 0);
     EXPECT_EQ(cs->g_gamelevel, 0);
     EXPECT_EQ(eng::Time::timeScale(), 1);
@@ -375,7 +376,7 @@ TEST_F(StageEnd, EmptySlotGaugeShowsEmpty) {
     cs->playerdata.batchtank = {1, 2, 3, 0, 0};
     cs->playerdata.tank[3].plonlasthp = 0;
     cs->playerdata.tank[3].plonhp = 5;
-    cs->LifeAndBolt();
+    cs->battle().LifeAndBolt();
     EXPECT_FALSE(std::isnan(cs->lifetank[2]->fillAmount));
     EXPECT_EQ(cs->lifetank[2]->fillAmount, 0);
 }
@@ -463,15 +464,15 @@ TEST_F(StageEndRows, GiveUpGoesBackWithoutRewards) {
 TEST_F(StageEndRows, RetryAfterDefeatStartsTheStageClean) {
     LoadScript();
     cs->g_gamelevel = 0;
-    ASSERT_TRUE(cs->GameStart());
-    cs->AddResultToTime();
+    ASSERT_TRUE(cs->battle().GameStart());
+    cs->battle().AddResultToTime();
     tap("BT목표확인");
     EXPECT_FALSE(goal->activeSelf());
     EXPECT_NEAR(cs->skiptime, 5, 0.1) << "the opening countdown runs";
     cs->g_bolt = 3;
     ActivateAll();
     cs->g_playerhp = 0;
-    cs->GameOver();
+    cs->battle().GameOver();
     ASSERT_TRUE(defeat->activeSelf());
     ActivateAll();  // shots and enemies still under way when the panel came
 
@@ -487,13 +488,13 @@ TEST_F(StageEndRows, RetryAfterDefeatStartsTheStageClean) {
     EXPECT_EQ(eng::Time::timeScale(), 1);
 
     // The new battle can end again.
-    cs->GameOver();
+    cs->battle().GameOver();
     EXPECT_TRUE(defeat->activeSelf());
 }
 
 TEST_F(StageEndRows, ResultConfirmReturnsToTheMenus) {
     Battle(0, 0, 4, 12);
-    cs->CheckGameClear();
+    cs->battle().CheckGameClear();
     tap("BT게임종료확인");
     EXPECT_EQ(cs->g_gamestart, 0);
     f.seconds(1.2);

@@ -6,8 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "battle_fixture.h"
 #include "app/game_components.h"
+#include "battle/battle_director.h"
+#include "battle_fixture.h"
 #include "engine/engine.h"
 #include "engine/sprite.h"
 #include "platform/device.h"
@@ -79,15 +80,15 @@ TEST_F(TankLook, BadgeShowsOnlyThePipsOfTheCurrentLevel) {
     for (Case c : {Case{1, "레벨1"}, Case{3, "레벨3"}, Case{5, "레벨5"}, Case{0, ""}}) {
         SCOPED_TRACE(c.level);
         cs->ingamelevel[1] = c.level;
-        cs->TankLevel(1);
+        cs->battle().TankLevel(1);
         EXPECT_EQ(Badge(1), c.shown) << "the pips of the level before are gone";
     }
     cs->ingamelevel[2] = 2;
-    cs->TankLevel(2);
+    cs->battle().TankLevel(2);
     EXPECT_EQ(Badge(1), "") << "each slot has its own badge";
     EXPECT_EQ(Badge(2), "레벨2");
-    cs->TankLevel(0);
-    cs->TankLevel(6);  // no such slot: nothing happens
+    cs->battle().TankLevel(0);
+    cs->battle().TankLevel(6);  // no such slot: nothing happens
 }
 
 TEST_F(TankLook, PanelTextsShowTheLevelAndThePricesAtIt) {
@@ -115,20 +116,20 @@ TEST_F(TankLook, PanelTextsShowTheLevelAndThePricesAtIt) {
         t.pay = c.pay;
         t.plonlasthp = c.lasthp;
         t.plonhp = c.hp;
-        cs->RefTankUpText();
+        cs->battle().RefTankUpText();
         EXPECT_EQ(Label(2, "레벨업확인"), c.upgrade);
         EXPECT_EQ(Label(2, "탱크수리"), c.repair);
         EXPECT_EQ(Level(2), std::to_string(c.level));
     }
     cs->ingamelevel[1] = 1;
-    cs->RefTankUpText();
+    cs->battle().RefTankUpText();
     EXPECT_EQ(Level(1), "1");
     EXPECT_EQ(Level(3), "0") << "an empty slot shows level 0";
     EXPECT_EQ(Label(3, "레벨업확인"), "0");
 }
 
 TEST_F(TankLook, AssembledTankDrawsItsHullAndTurretWithTheMarkersHidden) {
-    cs->SelectPlonDataLoad(0, 1);
+    cs->battle().SelectPlonDataLoad(0, 1);
     ASSERT_TRUE(body->activeSelf());
     EXPECT_EQ(At("").sprite, kWide);
     for (const char* part : {"포탑", "포탑빛"}) EXPECT_EQ(At(part).sprite, "turret0") << part;
@@ -151,7 +152,7 @@ TEST_F(TankLook, AssembledTankDrawsItsHullAndTurretWithTheMarkersHidden) {
 
 TEST_F(TankLook, HullPictureWithoutASizeLeavesThePartsSized) {
     Tank(1).basebodyimgl = "Imagekr/없는그림";
-    cs->SelectPlonDataLoad(0, 1);
+    cs->battle().SelectPlonDataLoad(0, 1);
     EXPECT_EQ(At("").size, (eng::Vec2{100, 100}));
     EXPECT_EQ(At("포탑").size, (eng::Vec2{100, 100}));
     EXPECT_EQ(At("포탑 / 특수무기 / 1").size, (eng::Vec2{22, 22}));
@@ -159,13 +160,13 @@ TEST_F(TankLook, HullPictureWithoutASizeLeavesThePartsSized) {
 }
 
 TEST_F(TankLook, ReturnAfterDestructionRestoresTheFirstGradeLookAndLevel) {
-    cs->SelectPlonDataLoad(0, 1);
+    cs->battle().SelectPlonDataLoad(0, 1);
     for (const char* part : {"포탑", "포탑빛"}) body->findChild(part)->get<eng::SpriteRenderer>()->sprite = "turret2";
     for (const char* part : {"구동부", "구동부빛"}) body->findChild(part)->get<eng::SpriteRenderer>()->sprite = "hull2";
     cs->ingamelevel[1] = 0;
     Tank(1).plonhp = -1;
     cs->g_bolt = 100;
-    cs->IngameTankRecall(1);
+    cs->battle().IngameTankRecall(1);
     EXPECT_EQ(cs->ingamelevel[1], 1);
     for (const char* part : {"포탑", "포탑빛"}) EXPECT_EQ(At(part).sprite, "turret0") << part;
     for (const char* part : {"구동부", "구동부빛"}) EXPECT_EQ(At(part).sprite, "hull0") << part;
@@ -182,7 +183,7 @@ TEST(TankLookShipped, FirstTankStartsAsOneCleanTankAtLevelOne) {
     cs->playerdata.batchtank[0] = 1;
     cs->playerdata.batchtank[1] = 2;
     cs->g_gamelevel = 0;
-    ASSERT_TRUE(cs->GameStart());
+    ASSERT_TRUE(cs->battle().GameStart());
     frames(2);
 
     // No body of any slot draws its weapon markers: they carry the whole-tank picture.

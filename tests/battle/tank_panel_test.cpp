@@ -7,8 +7,9 @@
 #include <string>
 #include <tuple>
 
-#include "battle_fixture.h"
 #include "app/menu_manager.h"
+#include "battle/battle_director.h"
+#include "battle_fixture.h"
 #include "ui/panel_fixture.h"
 
 namespace {
@@ -110,7 +111,7 @@ TEST_F(TankPanel, PriceLabelsTakeTheDiscountAndTheMissingHp) {
         t.plonlasthp = c.lasthp;
         t.plonhp = c.hp;
         cs->ingamelevel[1] = c.level;
-        cs->RefTankUpText();
+        cs->battle().RefTankUpText();
         EXPECT_EQ(Label(1, "레벨업확인"), c.upgrade) << c.what;
         EXPECT_EQ(Label(1, "탱크수리"), c.repair) << c.what;
         EXPECT_EQ(Slot(1)->findChild("레벨")->get<eng::Text>()->text, std::to_string(c.level)) << c.what;
@@ -122,7 +123,7 @@ TEST_F(TankPanel, HpGaugeOfATankWithoutMaximumIsEmpty) {
     cs->lifestank[0] = gauge;
     Tank(1).plonlasthp = 0;
     Tank(1).plonhp = 0;
-    cs->LifeAndBolt();
+    cs->battle().LifeAndBolt();
     EXPECT_EQ(gauge->fillAmount, 0);
 }
 
@@ -140,7 +141,7 @@ TEST_F(TankPanel, UpgradeClimbsToFivePayingTheDiscountedPriceAndChangesTheLook) 
     } steps[] = {{2, 150, "turret0"}, {3, 225, "turret1"}, {4, 300, "turret1"}, {5, 375, "turret2"}};
     for (const Step& s : steps) {
         const int before = cs->g_bolt;
-        cs->IngameTankUpgrade(1);
+        cs->battle().IngameTankUpgrade(1);
         EXPECT_EQ(cs->ingamelevel[1], s.level);
         EXPECT_EQ(before - cs->g_bolt, s.paid) << "to level " << s.level;
         EXPECT_EQ(TurretPicture(1), s.turret) << "level " << s.level;
@@ -148,7 +149,7 @@ TEST_F(TankPanel, UpgradeClimbsToFivePayingTheDiscountedPriceAndChangesTheLook) 
         EXPECT_EQ(UpgradeShown(1), s.level < 5);
     }
     const int bolts = cs->g_bolt;
-    cs->IngameTankUpgrade(1);
+    cs->battle().IngameTankUpgrade(1);
     EXPECT_EQ(cs->ingamelevel[1], 5) << "five is the top";
     EXPECT_EQ(cs->g_bolt, bolts);
 }
@@ -158,7 +159,7 @@ TEST_F(TankPanel, UpgradeWithTooFewBoltsChangesNothingButStillMovesTheTutorialOn
     eng::Object* mark = cs->playingtank[0]->find("상태바 / 레벨업확인 / 클릭");
     mark->setActive(true);
     cs->g_bolt = 199;
-    cs->IngameTankUpgrade(1);
+    cs->battle().IngameTankUpgrade(1);
     EXPECT_EQ(cs->ingamelevel[1], 1);
     EXPECT_EQ(cs->g_bolt, 199);
     EXPECT_EQ(cs->playerdata.tutorial, 8);
@@ -187,8 +188,8 @@ TEST_F(TankPanel, UpgradeAndRepairRefuseATankThatIsNotOnTheField) {
         Tank(c.slot).plonhp = c.hp;
         Tank(c.slot).pay = 1;
         cs->g_bolt = 1000;
-        cs->IngameTankUpgrade(c.slot);
-        cs->IngameTankRepair(c.slot);
+        cs->battle().IngameTankUpgrade(c.slot);
+        cs->battle().IngameTankRepair(c.slot);
         EXPECT_EQ(cs->g_bolt, 1000) << c.what;
         EXPECT_EQ(cs->ingamelevel[static_cast<size_t>(c.slot)], c.level) << c.what;
         EXPECT_EQ(Tank(c.slot).plonhp, c.hp) << c.what;
@@ -198,9 +199,9 @@ TEST_F(TankPanel, UpgradeAndRepairRefuseATankThatIsNotOnTheField) {
 
 TEST_F(TankPanel, AnEmptySlotIsIgnored) {
     cs->g_bolt = 1000;
-    cs->IngameTankUpgrade(3);
-    cs->IngameTankRepair(3);
-    cs->IngameTankShow(3);
+    cs->battle().IngameTankUpgrade(3);
+    cs->battle().IngameTankRepair(3);
+    cs->battle().IngameTankShow(3);
     EXPECT_EQ(cs->g_bolt, 1000);
     EXPECT_EQ(cs->ingamelevel[3], 0);
     EXPECT_EQ(cs->selectintank, 0);
@@ -215,16 +216,16 @@ TEST_F(TankPanel, RepairFillsHpForItsPrice) {
     t.plonlasthp = 120;
     t.plonhp = 37.6f;
     cs->g_bolt = 245;
-    cs->IngameTankRepair(1);
+    cs->battle().IngameTankRepair(1);
     EXPECT_FLOAT_EQ(t.plonhp, 37.6f) << "one bolt short";
     EXPECT_EQ(cs->g_bolt, 245);
     cs->g_bolt = 300;
-    cs->IngameTankRepair(1);
+    cs->battle().IngameTankRepair(1);
     EXPECT_EQ(t.plonhp, 120);
     EXPECT_EQ(cs->g_bolt, 54);
     EXPECT_TRUE(UpgradeShown(1));
     EXPECT_EQ(Label(1, "탱크수리"), "0");
-    cs->IngameTankRepair(1);
+    cs->battle().IngameTankRepair(1);
     EXPECT_EQ(cs->g_bolt, 54) << "full HP: nothing to pay";
 }
 
@@ -232,7 +233,7 @@ TEST_F(TankPanel, RepairFillsHpForItsPrice) {
 
 TEST_F(TankPanel, PressingSlotButtonsSwitchesAndClosesThePanel) {
     eng::Animator* info = all->find("게임컨트롤러 / 조작버튼 / 아래메뉴 / 탱크정보")->get<eng::Animator>();
-    cs->IngameTankShow(1);
+    cs->battle().IngameTankShow(1);
     EXPECT_EQ(cs->selectintank, 1);
     EXPECT_TRUE(BarIs(1, "켜기"));
     EXPECT_TRUE(ButtonIs(1, "엽니다"));
@@ -244,7 +245,7 @@ TEST_F(TankPanel, PressingSlotButtonsSwitchesAndClosesThePanel) {
     ASSERT_TRUE(BarIs(1, "켬"));
     ASSERT_TRUE(ButtonIs(1, "열기"));
 
-    cs->IngameTankShow(2);
+    cs->battle().IngameTankShow(2);
     EXPECT_EQ(cs->selectintank, 2);
     EXPECT_TRUE(BarIs(1, "끄기"));
     EXPECT_TRUE(ButtonIs(1, "닫기"));
@@ -256,7 +257,7 @@ TEST_F(TankPanel, PressingSlotButtonsSwitchesAndClosesThePanel) {
     EXPECT_FALSE(Slot(1)->find("탱크정보가림 / 탱크정보")->activeSelf()) << "closed with its button";
     EXPECT_FALSE(cs->playingtank[0]->find("상태바 / 탱크수리")->activeSelf());
 
-    cs->IngameTankShow(2);
+    cs->battle().IngameTankShow(2);
     EXPECT_EQ(cs->selectintank, 0);
     EXPECT_TRUE(ButtonIs(2, "닫기"));
     EXPECT_TRUE(ButtonIs(1, "대기"));
@@ -266,25 +267,25 @@ TEST_F(TankPanel, PressingSlotButtonsSwitchesAndClosesThePanel) {
 
 TEST_F(TankPanel, OpeningHidesTheTutorialHintOfTankOneAndTheUpgradeAtTheTop) {
     eng::Object* hint = cs->playingtank[0]->find("상태바 / 클릭");
-    cs->IngameTankShow(1);
+    cs->battle().IngameTankShow(1);
     hint->setActive(true);
-    cs->IngameTankShow(2);
+    cs->battle().IngameTankShow(2);
     EXPECT_FALSE(hint->activeSelf());
     cs->ingamelevel[1] = 5;
-    cs->IngameTankShow(1);
+    cs->battle().IngameTankShow(1);
     EXPECT_FALSE(UpgradeShown(1));
 }
 
 // Opening a panel keeps the overlays it had; the next upgrade renews those of the open panel.
 TEST_F(TankPanel, LockedOverlaysFollowTheLevelOfTheOpenPanel) {
     cs->ingamelevel[1] = 3;
-    cs->IngameTankShow(1);
+    cs->battle().IngameTankShow(1);
     for (int k = 1; k <= 4; ++k) EXPECT_TRUE(Locked(1, k)) << "as it was before the press, k " << k;
     cs->g_bolt = 0;
-    cs->IngameTankUpgrade(2);  // any upgrade press, even an unpaid one for another slot
+    cs->battle().IngameTankUpgrade(2);  // any upgrade press, even an unpaid one for another slot
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(Locked(1, k), k >= 3) << "level 3: k " << k;
     cs->g_bolt = 1000;
-    cs->IngameTankUpgrade(1);
+    cs->battle().IngameTankUpgrade(1);
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(Locked(1, k), k >= 4) << "level 4: k " << k;
 }
 
@@ -305,7 +306,7 @@ TEST_F(TankPanel, EquipmentSwitchesFollowTheInBattleLevel) {
         t.eqdata[6].disableslot = c.disable;
         t.eqdata[6].ingamesloton = !c.on;
         cs->ingamelevel[1] = c.level;
-        cs->IngameEqslotCheck(1);
+        cs->battle().IngameEqslotCheck(1);
         EXPECT_EQ(t.eqdata[6].ingamesloton, c.on) << c.enable << "/" << c.disable << " at " << c.level;
     }
 }
@@ -315,7 +316,7 @@ TEST_F(TankPanel, UpgradeHidesTheWeaponPicturesOfTheTurret) {
     eng::Object* main1 = MakePath(turret, "주무기 / 1");
     eng::Object* special6 = MakePath(turret, "특수무기 / 6");
     cs->g_bolt = 1000;
-    cs->IngameTankUpgrade(1);
+    cs->battle().IngameTankUpgrade(1);
     EXPECT_FALSE(main1->activeSelf());
     EXPECT_FALSE(special6->activeSelf());
 }
@@ -341,7 +342,7 @@ TEST_F(TankPanel, EquipmentIconsShowTheOpenSlotsAndTheirItems) {
         slot.eqnum = item;
         slot.eqslot = button;
     }
-    cs->ResetTankItemInfo();
+    cs->battle().ResetTankItemInfo();
     const std::string info = kLower + "1 / 탱크정보가림 / 탱크정보 / ";
     EXPECT_EQ(paneltest::SpriteOf(all, info + "장비1"), "frame2");
     EXPECT_EQ(paneltest::SpriteOf(all, info + "장비1 / 아이콘"), "gun");

@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_director.h"
 #include "battle_fixture.h"
-#include "engine/engine.h"
+#include "core/monster_data.h"
 #include "engine/collider.h"
+#include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "units/monster.h"
-#include "core/monster_data.h"
 
 namespace {
 
@@ -92,9 +93,9 @@ protected:
     // The battle start, then the goal panel's confirm: the 5 s opening countdown.
     void Start(int difficulty) {
         cs->diflevel = difficulty;
-        ASSERT_TRUE(cs->GameStart());
-        cs->AddResultToTime();
-        cs->SetMonsterSkip(5);
+        ASSERT_TRUE(cs->battle().GameStart());
+        cs->battle().AddResultToTime();
+        cs->battle().SetMonsterSkip(5);
     }
 
     // One engine frame: ticks (the battle clock), routines, then the collision step that
@@ -211,11 +212,11 @@ TEST_F(Waves, SkipButtonEndsACountdown) {
     for (Case c : {Case{"opening countdown", 5, 5}, Case{"frozen start", game::kFrozen, game::kFrozen}}) {
         SCOPED_TRACE(c.what);
         Script({{0, 1, 1}, {1, 2, 1}});
-        ASSERT_TRUE(cs->GameStart());
-        cs->AddResultToTime();
-        cs->SetMonsterSkip(c.countdown);
+        ASSERT_TRUE(cs->battle().GameStart());
+        cs->battle().AddResultToTime();
+        cs->battle().SetMonsterSkip(c.countdown);
         skip->setActive(true);
-        cs->GetMonsterSkip();
+        cs->battle().GetMonsterSkip();
         EXPECT_FALSE(skip->activeSelf());
         EXPECT_EQ(cs->wavetext->text, "1");
         EXPECT_EQ(cs->monstertimeline, 0) << "wave 1 starts at its first step";
@@ -231,7 +232,7 @@ TEST_F(Waves, SkipButtonEndsACountdown) {
 TEST_F(Waves, TheBreakNumberCountsDownWithItsBar) {
     Script({{0, 1, 1}, {1, 1, game::wavebreak}});
     Start(0);
-    cs->GetMonsterSkip();
+    cs->battle().GetMonsterSkip();
     RunUntil([this] { return cs->skiptime >= 0 && cs->skiptime < game::kFrozenBreak; });
     EXPECT_EQ(cs->wavegageext->text, "10") << "a break of 10 s on easy with no bunker down";
     for (int i = 0; i < 30; ++i) Step(0.1);
@@ -259,7 +260,7 @@ TEST_F(Waves, GaugeOnHardBottomsOutFromWave51) {
     for (Case c : {Case{4900, 0.02f}, Case{5000, 0}, Case{7300, 0}}) {
         SCOPED_TRACE(c.timeline);
         cs->monstertimeline = c.timeline;
-        cs->SetMonsterSkip(game::kWaveBreakSkip);
+        cs->battle().SetMonsterSkip(game::kWaveBreakSkip);
         EXPECT_NEAR(cs->wavegagevar, c.gauge, 1e-6f);
     }
 }
@@ -275,7 +276,7 @@ TEST_F(Waves, PausedBattleStandsStillWhileASummonStillArrives) {
     third = Tank(2);
     cs->playerdata.batchtank[2] = 3;
     Start(0);
-    cs->GetMonsterSkip();
+    cs->battle().GetMonsterSkip();
     for (int i = 0; i < 120; ++i) Step(1.0 / 30);
     third.plonhp = -1;
     cs->playingtank[2]->setActive(false);
@@ -314,7 +315,7 @@ TEST_F(Waves, PausedBattleStandsStillWhileASummonStillArrives) {
     Step(1.0 / 60);  // the frame the pause lands in
     const std::vector<Enemy> enemiesBefore = enemies();
     const std::vector<float> clockBefore = clock();
-    cs->TankSummon(2);
+    cs->battle().TankSummon(2);
     for (int i = 0; i < 6; ++i) Step(1.0 / 60);
     EXPECT_EQ(cs->ingamelevel[2], 0) << "0.1 s: the summon is still on its way";
     EXPECT_EQ(cs->g_bolt, 150);

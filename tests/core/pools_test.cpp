@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_director.h"
 #include "core/core_system.h"
 #include "core/game_fixture.h"
 #include "core/pools.h"
@@ -63,7 +64,7 @@ struct Pools : ::testing::Test {
 };
 
 TEST_F(Pools, EachPoolIsFilledOnceParkedUnderItsGroup) {
-    cs->InitObject();
+    cs->battle().InitObject();
     struct Case { const std::vector<eng::Object*>* pool; PoolPlan plan; };
     std::vector<eng::Object*> areas;
     for (const auto& b : cs->playerdata.bufdata) areas.push_back(b.bufobj);
@@ -109,7 +110,7 @@ TEST_F(Pools, AMissingTemplateOrGroupLeavesThatPoolEmptyAndItsFinderAnswersNone)
     templates->findChild("총알")->destroy();
     group("적묶음")->destroy();
     f.scene.runRemovals();
-    cs->InitObject();
+    cs->battle().InitObject();
     EXPECT_TRUE(cs->playermissile.empty());
     EXPECT_TRUE(cs->enemy.empty());
     EXPECT_EQ(cs->CheckPlayerMissile(), -1);
@@ -121,7 +122,7 @@ TEST_F(Pools, AMissingTemplateOrGroupLeavesThatPoolEmptyAndItsFinderAnswersNone)
 }
 
 TEST_F(Pools, FindersAnswerTheFirstInactiveObjectAndMinusOneWhenAllAreTaken) {
-    cs->InitObject();
+    cs->battle().InitObject();
     struct Case { const char* name; std::vector<eng::Object*> objects; int (*find)(const CoreSystem&); };
     std::vector<eng::Object*> areas;
     for (const auto& b : cs->playerdata.bufdata) areas.push_back(b.bufobj);
@@ -148,7 +149,7 @@ TEST_F(Pools, FindersAnswerTheFirstInactiveObjectAndMinusOneWhenAllAreTaken) {
 }
 
 TEST_F(Pools, PlayerMissilesNeverHandOutTheBeamOrAReservedOne) {
-    cs->InitObject();
+    cs->battle().InitObject();
     // The beam object, even while inactive, is not a free missile.
     cs->beamobj = cs->playermissile[0];
     EXPECT_EQ(cs->CheckPlayerMissile(), 1);
@@ -169,7 +170,7 @@ TEST_F(Pools, PlayerMissilesNeverHandOutTheBeamOrAReservedOne) {
 
 TEST_F(Pools, ComponentFinderAnswersNothingWhenThePoolIsExhausted) {
     templates->findChild("플레이어스킬")->add<Marker>();
-    cs->InitObject();
+    cs->battle().InitObject();
     using P = game::ObjectPools;
     EXPECT_EQ(P::FirstInactiveComponent<Marker>(cs->playerskill), cs->playerskill[0]->get<Marker>());
     for (eng::Object* o : cs->playerskill) o->setActive(true);
@@ -182,7 +183,7 @@ TEST_F(Pools, NamedFindersHandOutFreeObjectsOnlyAndNothingFromAFullPool) {
     templates->findChild("몬스터미사일")->add<game::MonsterMissile>();
     templates->findChild("몬스터스킬")->add<game::MonsterSkill>();
     templates->findChild("플레이어스킬")->add<game::PlayerSkill>();
-    cs->InitObject();
+    cs->battle().InitObject();
     struct Case {
         const char* what;
         std::vector<eng::Object*>* pool;
@@ -208,7 +209,7 @@ TEST_F(Pools, NamedFindersHandOutFreeObjectsOnlyAndNothingFromAFullPool) {
 TEST_F(Pools, EnemiesKeepTheirMonsterBesideThemAndTheBeamServesNoTank) {
     templates->findChild("적")->add<game::Monster>();
     templates->findChild("빔형총알")->add<game::beaminspector>()->eqlink = 7;
-    cs->InitObject();
+    cs->battle().InitObject();
     ASSERT_EQ(cs->monsters.size(), cs->enemy.size());
     for (size_t i = 0; i < cs->enemy.size(); ++i) ASSERT_EQ(cs->monsters[i], cs->enemy[i]->get<game::Monster>());
     EXPECT_NE(cs->monsters[0], cs->monsters[1]);
@@ -230,7 +231,7 @@ TEST_F(Pools, TakesTheInBattleTextsAndLogsTheMissingOnes) {
     };
     eng::Text* hp = text(window + "체력 / 체력text");
     eng::Text* n100 = text("메뉴모음 / 메인메뉴 / 숫자100");
-    cs->InitObject();
+    cs->battle().InitObject();
     EXPECT_EQ(cs->gt_thp, hp);
     EXPECT_EQ(cs->menunumtext[1], n100);
     EXPECT_EQ(cs->gt_tlv, nullptr);
@@ -239,7 +240,7 @@ TEST_F(Pools, TakesTheInBattleTextsAndLogsTheMissingOnes) {
 }
 
 TEST_F(Pools, TheSummonTimelineLogsIntoTheLiveController) {
-    cs->InitObject();
+    cs->battle().InitObject();
     EXPECT_EQ(cs->rounddata.smondata.size(), 1500u);
     // A copy of the controller (the engine clones behaviours) must not write into a log that
     // is not the live one's.

@@ -6,21 +6,22 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/core_system.h"
 #include "app/game_components.h"
+#include "battle/battle_director.h"
+#include "core/core_system.h"
 #include "engine/engine.h"
 #include "engine/main_thread_queue.h"
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "persistence/online_road.h"
+#include "persistence/save_state.h"
 #include "persistence/save_store.h"
 #include "platform/device.h"
 #include "platform/online_rules.h"
 #include "platform/services.h"
 #include "support/shipped_game.h"
-#include "persistence/online_road.h"
-#include "persistence/save_state.h"
 
 namespace fs = std::filesystem;
 using platform::FakeHttpClient;
@@ -113,7 +114,7 @@ TEST_F(DeviceRoadGame, StartsThroughSignInAndTheCloudAndSavesOnBackgroundInMenuA
 
     g->find("전체오브젝트 / 최상위 / 튜토리얼 / T1")->setActive(false);
     cs.g_gamelevel = 0;
-    ASSERT_TRUE(cs.GameStart());
+    ASSERT_TRUE(cs.battle().GameStart());
     g->frames(30);
     cs.playerdata.Setcash(555);
     ASSERT_TRUE(g->run("background")) << g->error;

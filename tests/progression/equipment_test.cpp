@@ -1,11 +1,12 @@
 // The item screens on the shipped game, loaded from a saved game written by hand.
 #include <gtest/gtest.h>
 
+#include "battle/battle_director.h"
 #include "engine/ui.h"
+#include "persistence/save_state.h"
 #include "progression/item_screens.h"
 #include "support/hand_save.h"
 #include "support/shipped_game.h"
-#include "persistence/save_state.h"
 
 using gamesupport::FinishedPlayer;
 using gamesupport::SaveEntries;
@@ -83,7 +84,7 @@ TEST(EquipmentShipped, RefreshingNeverTopsUpHpAndABattleStartsAtLevelOne) {
     // at the start of the next one, where the tank is at level 1.
     cs.ingamelevel.fill(5);
     cs.nextattack.fill(7);
-    ASSERT_TRUE(cs.GameStart());
+    ASSERT_TRUE(cs.battle().GameStart());
     EXPECT_EQ(cs.ingamelevel[1], 1);
     EXPECT_FLOAT_EQ(t.assist3, 40);
     EXPECT_FLOAT_EQ(cs.nextatheal[0], 40);
@@ -130,18 +131,18 @@ TEST(EquipmentShipped, AFittedBarrelRaisesTheBattleDamageOnceItsSlotOpens) {
     EXPECT_EQ(SavedValue(saved, entry + ".itemnum"), "1201");
     EXPECT_EQ(SavedValue(saved, "playerdata.plon[1].eqdata[12].eqnum"), std::to_string(at));
 
-    ASSERT_TRUE(cs.GameStart());
+    ASSERT_TRUE(cs.battle().GameStart());
     game.frames(2);
     EXPECT_FLOAT_EQ(t.lastdamage, t.damage) << "slot 12 is locked at level 1";
     const std::string panel = "전체오브젝트 / 게임컨트롤러 / 조작버튼 / 아래메뉴 / 업그레이드 / 업그레이드탱크1 / 탱크정보가림 / 탱크정보 / ";
     EXPECT_EQ(game.find(panel + "장비1 / 아이콘")->get<eng::Image>()->sprite, cs.ItemAt(1201).itemimg);
     EXPECT_FALSE(game.find(panel + "장비1 / 빈칸")->activeSelf());
     cs.g_bolt = 10000;
-    cs.IngameTankUpgrade(1);
+    cs.battle().IngameTankUpgrade(1);
     ASSERT_EQ(cs.ingamelevel[1], 2);
     const float derived = t.damage * (1 + 0.15f);  // level 0, no skills, the barrel's 15 %
     EXPECT_FLOAT_EQ(t.lastdamage, derived);
-    cs.IngameTankShow(1);
+    cs.battle().IngameTankShow(1);
     game.frames(2);
     const float shot = derived + derived * t.updamage * 0.01f;  // one in-battle level above 1
     EXPECT_EQ(cs.gt_tdmg->text, std::to_string(static_cast<int>(shot)));

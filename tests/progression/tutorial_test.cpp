@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_director.h"
 #include "core/core_system.h"
 #include "engine/object.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "persistence/save_state.h"
 #include "support/shipped_game.h"
 #include "ui/button_handler.h"
-#include "ui/settings.h"
 #include "ui/popups.h"
-#include "persistence/save_state.h"
+#include "ui/settings.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ TEST_F(Tutorial, TheBattleEventsAndThePurchaseFinishTheChain) {
 
     // Any summon press, on a slot whose price is not covered too, takes the mark away.
     cs->g_bolt = 0;
-    cs->TankSummon(5);
+    cs->battle().TankSummon(5);
     EXPECT_EQ(cs->playerdata.tutorial, 7);
     EXPECT_FALSE(g.find(kSummonMark)->activeSelf());
     PausedSeconds(3.5);
@@ -142,7 +143,7 @@ TEST_F(Tutorial, TheBattleEventsAndThePurchaseFinishTheChain) {
     Walk({{"T6 / BT6", 8, {kGoalPanel}, {kHints + "T6"}}});
 
     // Back from the battle at step 8: the purchase part.
-    cs->GameEndAccept();
+    cs->battle().GameEndAccept();
     g.frames(180);
     auto& tank4 = cs->playerdata.tank[4];
     ASSERT_LT(tank4.tgrade, 1) << "a new game does not own tank 4";
@@ -262,7 +263,7 @@ TEST_F(Tutorial, LeavingTheTutorialBattleEarlyStillEndsTheTutorialWithASave) {
         g.find(kHints + "T9")->setActive(false);
         g.find(kUpgradeBar)->setActive(false);
         cs->playerdata.tutorial = step;
-        cs->GameEndAccept();
+        cs->battle().GameEndAccept();
         g.frames(60);
         EXPECT_TRUE(g.find(kUpgradeBar)->activeSelf());
         EXPECT_EQ(cs->playerdata.tutorial, 8);
@@ -272,13 +273,13 @@ TEST_F(Tutorial, LeavingTheTutorialBattleEarlyStillEndsTheTutorialWithASave) {
     for (int step : {0, 3, 9, 9999}) {
         g.find(kHints + "T9")->setActive(false);
         cs->playerdata.tutorial = step;
-        cs->GameEndAccept();
+        cs->battle().GameEndAccept();
         EXPECT_EQ(cs->playerdata.tutorial, step);
         EXPECT_FALSE(g.find(kHints + "T9")->activeSelf()) << step;
     }
     g.find(kHints + "T1")->setActive(false);
     cs->playerdata.tutorial = 5;
-    cs->GameEndAccept();
+    cs->battle().GameEndAccept();
     g.frames(180);
     const int writes = Writes();
     Walk({{"T9 / BT9-1", 8, {}, {}},
@@ -308,10 +309,10 @@ TEST_F(Tutorial, TheOpeningHintAdvancesOnlyWithItsBattle) {
     EXPECT_EQ(cs->playerdata.tutorial, 4);
     g.frames(120);
     EXPECT_FALSE(g.active(kGoalPanel)) << "the tutorial's battle opens on its hints";
-    cs->InGameObjReset();
-    cs->PlayerReset();
+    cs->battle().InGameObjReset();
+    cs->battle().PlayerReset();
     cs->playerdata.tutorial = 4;
-    ASSERT_TRUE(cs->GameStart());
+    ASSERT_TRUE(cs->battle().GameStart());
     g.frames(120);
     EXPECT_TRUE(g.active(kGoalPanel)) << "a stage started again gets the goal panel";
 }
@@ -381,7 +382,7 @@ TEST_F(Tutorial, TankOneReturnsToSlotOneWithoutStandingTwice) {
     cs->GameStartMenu(0);
     EXPECT_EQ(cs->playerdata.batchtank, (Slots{1, 0, 0, 0, 0}));
     cs->playerdata.batchtank = {2, 0, 1, 3, 0};
-    cs->PlayerReset();
+    cs->battle().PlayerReset();
     EXPECT_EQ(cs->playerdata.batchtank, (Slots{1, 0, 0, 3, 0}));
 }
 

@@ -11,6 +11,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/physics.h"
+#include "battle/battle_director.h"
 #include "shipped_game.h"
 
 namespace gamesupport {
@@ -37,16 +38,16 @@ inline bool StartRouteStage(ShippedGame& g, int stage, RouteMap* out, std::strin
     for (eng::Object* e : cs->enemy)
         if (e) e->setActive(false);
     cs->g_gamelevel = stage;
-    if (!cs->GameStart()) {
+    if (!cs->battle().GameStart()) {
         *error = "stage " + std::to_string(stage) + " did not start";
         return false;
     }
     int points = 0;
-    if (eng::Object* map = cs->CurrentMap())
+    if (eng::Object* map = cs->battle().CurrentMap())
         while (map->findChild("스폰" + std::to_string(points + 1))) ++points;
     constexpr int kWalkers[] = {1, 6, 7, 10, 11, 12, 14, 15};
     for (int i = 0; points > 0 && game::ObjectPools::FirstInactive(cs->enemy) >= 0 && i < 1000; ++i)
-        cs->MonsterCreate(kWalkers[i % 8], 1 + i % points);
+        cs->battle().MonsterCreate(kWalkers[i % 8], 1 + i % points);
     if (game::ObjectPools::FirstInactive(cs->enemy) >= 0) {
         *error = "stage " + std::to_string(stage) + ": the enemy pool did not fill";
         return false;
@@ -57,7 +58,7 @@ inline bool StartRouteStage(ShippedGame& g, int stage, RouteMap* out, std::strin
     }
     out->name = "맵" + std::to_string(stage + 1);
     out->points.clear();
-    const eng::Vec2 centre = cs->CurrentMap()->position().xy();
+    const eng::Vec2 centre = cs->battle().CurrentMap()->position().xy();
     const eng::Vec2 half = cs->mapsize * 0.5f - eng::Vec2{kGridInset, kGridInset};
     const eng::LayerMask walls = eng::Physics::layerBit(eng::Physics::layerIndex("bolck"));
     for (int r = 0; r < kGridRows; ++r)
