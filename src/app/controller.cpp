@@ -21,6 +21,9 @@
 #include "progression/achievement.h"
 #include "progression/item_screens.h"
 #include "progression/skill_tree.h"
+#include "progression/stage_screen.h"
+#include "progression/stage_screen.h"
+#include "progression/tutorial.h"
 #include "ui/button_handler.h"
 #include "ui/dataloading.h"
 #include "ui/info_panels.h"
@@ -350,7 +353,7 @@ void CoreSystem::AfterLoad() {
     if (playerdata.tutorial <= 9998) playerdata.tutorial = 0;
     if (playerdata.tutorial == 0) ShowFirstHint();
     saved().Checkver();
-    MapClearCheck();
+    stages().MapClearCheck();
     // A saved game may commit more stars than the stages gave: the free count never goes below 0.
     if (ClampSkills(playerdata.skilllevel, CheckAllStar()))
         eng::logWarn("CoreSystem: the saved skill levels committed more stars than won; lowered");

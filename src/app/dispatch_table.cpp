@@ -22,7 +22,9 @@
 #include "platform/services.h"
 #include "progression/achievement.h"
 #include "progression/item_screens.h"
+#include "progression/stage_screen.h"
 #include "progression/store.h"
+#include "progression/tutorial.h"
 #include "ui/info_panels.h"
 #include "ui/language.h"
 #include "ui/popups.h"
@@ -145,18 +147,18 @@ void OpenSettings(MenuManager&, CoreSystem& cs, int) {
 // --- stage screen -------------------------------------------------------------------------------
 
 // Stage button k opens stage index k − 1.
-void OpenStage(MenuManager&, CoreSystem& cs, int k) { cs.GameStartMenu(k - 1); }
+void OpenStage(MenuManager&, CoreSystem& cs, int k) { cs.stages().GameStartMenu(k - 1); }
 void SetDifficulty(CoreSystem& cs, int level) {
     cs.diflevel = level;
-    cs.StartClearCheck();
-    cs.TabRenew();
+    cs.stages().StartClearCheck();
+    cs.stages().TabRenew();
 }
 void DifficultyEasy(MenuManager&, CoreSystem& cs, int) { SetDifficulty(cs, 0); }
 void DifficultyNormal(MenuManager&, CoreSystem& cs, int) { SetDifficulty(cs, 1); }
 void DifficultyHard(MenuManager&, CoreSystem& cs, int) { SetDifficulty(cs, 2); }
 
 // The start needs a deployed tank.
-bool TankDeployed(const CoreSystem& cs) { return cs.CheckStartSelectTank(); }
+bool TankDeployed(const CoreSystem& cs) { return cs.stages().CheckStartSelectTank(); }
 void StartRound(MenuManager&, CoreSystem& cs, int) { cs.battle().GameStart(); }
 
 // --- deployment, store, tank management, skills, achievements -----------------------------------
@@ -171,7 +173,7 @@ void OpenStore(MenuManager&, CoreSystem& cs, int) {
         for (const char* tab : {"추천상점", "장비상점", "골드상점", "코어상점"})
             if (eng::Object* t = store->findChild(tab)) t->setActive(std::string(tab) == "추천상점");
     cs.info().shopbt = 3;
-    cs.TabRenew();
+    cs.stages().TabRenew();
 }
 void OpenTankManagement(MenuManager&, CoreSystem& cs, int) {
     cs.MenuOpen("탱크관리");
@@ -192,7 +194,7 @@ void StoreTab(MenuManager&, CoreSystem& cs, int) {
         for (int i = 0; i < 4; ++i)
             if (eng::Object* t = store->findChild(kPanels[i])) t->setActive(i == Tab);
     cs.info().shopbt = Tab;
-    cs.TabRenew();
+    cs.stages().TabRenew();
 }
 // A good that asks first: its popup, with the button kept for the confirmation.
 template <int Good>
@@ -259,7 +261,7 @@ const InvenTory* SelectedItem(CoreSystem& cs) { return cs.Entry(cs.playerdata.se
 void SetEquipmentTab(CoreSystem& cs, int tab, int partbt) {
     cs.SelectItemManager(tab);
     cs.info().partbt = partbt;
-    cs.TabRenew();
+    cs.stages().TabRenew();
 }
 void OpenEquipment(MenuManager&, CoreSystem& cs, int) {
     cs.MenuOpen("장비관리");
@@ -361,13 +363,13 @@ void ClosePanel(MenuManager& menu, CoreSystem& cs, int) {
 
 // --- tutorial -----------------------------------------------------------------------------------
 
-template <CoreSystem::TutorialButton B>
-void Hint(MenuManager&, CoreSystem& cs, int) { cs.TutorialPress(B); }
+template <Tutorial::TutorialButton B>
+void Hint(MenuManager&, CoreSystem& cs, int) { cs.tutorial().TutorialPress(B); }
 
 constexpr NameRow HintRow(const char* name, void (*run)(MenuManager&, CoreSystem&, int)) {
     return NameRow{.name = name, .test = NameRow::Pressed, .run = run};
 }
-using TB = CoreSystem::TutorialButton;
+using TB = Tutorial::TutorialButton;
 
 // Rows that only click and close the press window.
 void Nothing(MenuManager&, CoreSystem&, int) {}

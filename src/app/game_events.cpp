@@ -3,6 +3,8 @@
 
 #include "battle/battle_director.h"
 #include "core/core_system.h"
+#include "progression/stage_screen.h"
+#include "progression/tutorial.h"
 
 namespace game {
 namespace {
@@ -16,11 +18,11 @@ struct AppEvents final : GameEvents {
     }
     void ChangeIngameTankIcon(CoreSystem& cs) const override { cs.battle().ChangeIngameTankIcon(); }
     void GameOver(CoreSystem& cs) const override { cs.battle().GameOver(); }
-    eng::Routine Tutorial7() const override { return CoreSystem::Tutorial7(); }
+    eng::Routine Tutorial7() const override { return Tutorial::Tutorial7(); }
     void EqImgReflash(CoreSystem& cs, int kind) const override { cs.EqImgReflash(kind); }
-    void MapClearCheck(CoreSystem& cs) const override { cs.MapClearCheck(); }
-    void TutorialUpgraded(CoreSystem& cs) const override { cs.TutorialUpgraded(); }
-    void TutorialBackFromBattle(CoreSystem& cs) const override { cs.TutorialBackFromBattle(); }
+    void MapClearCheck(CoreSystem& cs) const override { cs.stages().MapClearCheck(); }
+    void TutorialUpgraded(CoreSystem& cs) const override { cs.tutorial().TutorialUpgraded(); }
+    void TutorialBackFromBattle(CoreSystem& cs) const override { cs.tutorial().TutorialBackFromBattle(); }
 };
 
 }  // namespace

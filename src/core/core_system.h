@@ -52,6 +52,8 @@ class Text;
 namespace game {
 
 class Achievement;
+class Tutorial;
+class StageScreen;
 class BattleDirector;
 class dataloading;
 struct LanguageState;
@@ -95,6 +97,8 @@ public:
     ~CoreSystem() override;
 
     // --- the parts ---------------------------------------------------------------------------
+    Tutorial& tutorial() const;  // the tutorial: its hint buttons and the steps the battle and the menus move it through (progression/tutorial.h)
+    StageScreen& stages() const;  // the stage screen: the stage buttons, the stage's stars and the deployment slots (progression/stage_screen.h)
     BattleDirector& battle() const;  // runs a battle (battle/battle_director.h)
     PathFinding& paths() const { return *paths_; }  // the tanks' routes (battle/path_finding.h)
     Settings& settings() const { return *settings_; }  // music, effects, quality (ui/settings.h)
@@ -245,24 +249,11 @@ public:
     void SelectItemManager(int tab);            // the equipment screen's tabs
     void EqImgReflash(int kind);                // a tank's slot pictures and derived stats
     // --- stars and the stage screen (progression/) ---------------------------------------------
-    void MapClearCheck();                           // the stage buttons (progression/stage_screen.cpp)
     int CheckAllStar() const;                       // the star total over every stage
     // The best of a stage's three difficulty results; 0 outside the stage table.
     int CheckClearBest(int stage) const;
     // Stars spent on the player skills: a level l costs l stars (3l in the fourth column).
     int CheckSkillStar() const;
-    // The stage screen for stage index k; a stage whose predecessor was never won stays shut.
-    void GameStartMenu(int k);
-    // The star marks of stage g_gamelevel at the chosen difficulty.
-    void StartClearCheck();
-    // Pictures of the five deployment slots; a slot holding a tank not owned is emptied.
-    void BatchTankRef();
-    // The "available" marks of the empty slots, lit while an owned tank is left unfielded.
-    void RenewBatch();
-    // A battle needs at least one deployed tank.
-    bool CheckStartSelectTank() const;
-    // The three rows of tab buttons from partbt, diflevel and shopbt.
-    void TabRenew() const;
     // Configures and activates the game service.
     void gpInit();
 
@@ -286,22 +277,7 @@ public:
     // --- the enemies (units/monster.h) ------------------------------------------------------
 
     // --- tutorial (progression/tutorial.cpp) ------------------------------------------------
-    // The hint buttons under "최상위 / 튜토리얼": a "-1" button swaps to the second half of
-    // its hint, the others close their hint and move the chain on.
-    enum class TutorialButton { BT1_1, BT1, BT2_1, BT2, BT3, BT4_1, BT4, BT5_1, BT5, BT6, BT9_1, BT9, BT10, BT11, BT12 };
-    void TutorialPress(TutorialButton button);
-    // The in-battle upgrade's step-7 hook, paid or not, for a slot holding a tank: the two
-    // level-up marks of battle tank 1 go off and the hint "T6" comes up (step 8).
-    void TutorialUpgraded();
-    // Back in the menus from a battle: after the tutorial's battle, at whatever step it was
-    // left, the purchase part follows (hint "T9"), so the tutorial can still end and save.
-    void TutorialBackFromBattle();
     bool tutorialopening = false;  // the hint "BT4" is starting the tutorial's own battle
-    // 3 s of real time after the goal contact: the summon mark of slot 2 and the upgrade bar
-    // light up. Started on the tank that reached the goal, so hiding it drops the marks.
-    static eng::Routine Tutorial7();
-    // 1 s of real time, then the camera moves up the map and "T6.5" shows. Nothing starts it.
-    static eng::Routine Tutorial6();
 
     // --- deployment and tank management (progression/tank_screens.cpp) ----------------------
     int g_selectbatchnum = 0;                // deployment slot 1..5 being filled
@@ -345,8 +321,6 @@ public:
     void LevelUpPlayerSkill(int type, int subtype);
     void ResetPlayerSkill();
     void SkillWindowRe();
-    // The stage screen's three reward item icons; no caller in play.
-    void StartMenuRen();
     void AddGold(int gold);
 
     // --- attack pass and target choice (battle/attack_pass.cpp) --------------------------
@@ -374,6 +348,8 @@ public:
 private:
     const GameEvents* events_;  // set by the constructor: the application's carrier
     Part<BattleDirector> battle_;
+    Part<Tutorial> tutorial_;
+    Part<StageScreen> stages_;
     Part<PathFinding> paths_;
     Part<Settings> settings_;
     Part<Popups> popups_;

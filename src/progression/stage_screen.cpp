@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <string>
 
+#include "progression/stage_screen.h"
 #include "core/core_system.h"
-#include "progression/deployment.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/ui.h"
-#include "ui/info_panels.h"
+#include "progression/deployment.h"
 #include "progression/skill_tree.h"
+#include "ui/info_panels.h"
 #include "ui/language.h"
 
 namespace game {
@@ -51,12 +52,12 @@ void SetSpriteAt(eng::Object* from, const std::string& path, const std::string& 
 
 int CoreSystem::CheckSkillStar() const { return SkillStarsSpent(playerdata.skilllevel); }
 
-void CoreSystem::MapClearCheck() {
-    if (!Allobj) return;
+void StageScreen::MapClearCheck() {
+    if (!cs->Allobj) return;
     // A result outside 0..3 (never written by a battle) keeps the icon of the stage before.
     int icon = kIconOpen;
     for (int i = 0; i < kMenuStages; ++i) {
-        const MapData* stage = Stage(i);
+        const MapData* stage = cs->Stage(i);
         if (!stage) return;
         switch (stage->clearstar[0]) {
             case 0: icon = kIconOpen; break;
@@ -65,31 +66,31 @@ void CoreSystem::MapClearCheck() {
             case 3: icon = 2; break;
             default: break;
         }
-        const bool open = i == 0 || mapdata[static_cast<size_t>(i - 1)].clear;
-        eng::Object* button = FindOrWarn(Allobj, kStageButton + std::to_string(i + 1));
+        const bool open = i == 0 || cs->mapdata[static_cast<size_t>(i - 1)].clear;
+        eng::Object* button = FindOrWarn(cs->Allobj, kStageButton + std::to_string(i + 1));
         if (!button) continue;
         if (auto* img = button->get<eng::Image>())
-            img->setSprite(playerdata.stageimg[static_cast<size_t>(open ? icon : kIconLocked)]);
+            img->setSprite(cs->playerdata.stageimg[static_cast<size_t>(open ? icon : kIconLocked)]);
         SetActiveAt(button, "stagetext", open);
     }
 }
 
-void CoreSystem::GameStartMenu(int k) {
-    if (!Stage(k)) {
+void StageScreen::GameStartMenu(int k) {
+    if (!cs->Stage(k)) {
         eng::logWarn("GameStartMenu: no stage %d", k);
         return;
     }
     // Locked: the button does nothing, without a word.
-    if (k > 0 && !mapdata[static_cast<size_t>(k - 1)].clear) return;
-    PutDefaultTankFirst(playerdata.batchtank);
-    g_gamelevel = k;
+    if (k > 0 && !cs->mapdata[static_cast<size_t>(k - 1)].clear) return;
+    PutDefaultTankFirst(cs->playerdata.batchtank);
+    cs->g_gamelevel = k;
 
-    if (eng::Object* screen = FindOrWarn(Allobj, kStageScreen)) {
+    if (eng::Object* screen = FindOrWarn(cs->Allobj, kStageScreen)) {
         screen->setActive(true);
         SetSpriteAt(screen, kMinimapPath, kMinimapSprite + std::to_string(k + 1));
         eng::Object* title = FindOrWarn(screen, kTitlePath);
         if (auto* text = title ? title->get<eng::Text>() : nullptr) {
-            std::string shown = language().LanguageNRenew(kStageTitle);
+            std::string shown = cs->language().LanguageNRenew(kStageTitle);
             if (const size_t at = shown.find("{0}"); at != std::string::npos) shown.replace(at, 3, std::to_string(k + 1));
             text->setText(shown);
         }
@@ -100,25 +101,25 @@ void CoreSystem::GameStartMenu(int k) {
     RenewBatch();
 }
 
-void CoreSystem::StartClearCheck() {
-    const MapData* stage = Stage(g_gamelevel);
-    const int stars = stage && diflevel >= 0 && diflevel <= 2 ? stage->clearstar[static_cast<size_t>(diflevel)] : 0;
-    eng::Object* marks = FindOrWarn(Allobj, std::string(kStageScreen) + " / " + kStarMarks);
+void StageScreen::StartClearCheck() {
+    const MapData* stage = cs->Stage(cs->g_gamelevel);
+    const int stars = stage && cs->diflevel >= 0 && cs->diflevel <= 2 ? stage->clearstar[static_cast<size_t>(cs->diflevel)] : 0;
+    eng::Object* marks = FindOrWarn(cs->Allobj, std::string(kStageScreen) + " / " + kStarMarks);
     if (!marks) return;
     for (int s = 1; s <= 3; ++s) SetActiveAt(marks, "star" + std::to_string(s), false);
     for (int s = 1; s <= 3; ++s)
         if (stars > s - 1) SetActiveAt(marks, "star" + std::to_string(s), true);
 }
 
-void CoreSystem::BatchTankRef() {
-    eng::Object* screen = FindOrWarn(Allobj, kStageScreen);
-    for (size_t i = 0; i < playerdata.batchtank.size(); ++i) {
-        int& kind = playerdata.batchtank[i];
-        if (kind < 0 || kind >= static_cast<int>(playerdata.tank.size()) ||
-            playerdata.tank[static_cast<size_t>(kind)].tgrade < 1)
+void StageScreen::BatchTankRef() {
+    eng::Object* screen = FindOrWarn(cs->Allobj, kStageScreen);
+    for (size_t i = 0; i < cs->playerdata.batchtank.size(); ++i) {
+        int& kind = cs->playerdata.batchtank[i];
+        if (kind < 0 || kind >= static_cast<int>(cs->playerdata.tank.size()) ||
+            cs->playerdata.tank[static_cast<size_t>(kind)].tgrade < 1)
             kind = 0;
-        const int grade = playerdata.tank[static_cast<size_t>(kind)].tgrade;
-        const auto& pictures = tankimg.tankimg;
+        const int grade = cs->playerdata.tank[static_cast<size_t>(kind)].tgrade;
+        const auto& pictures = cs->tankimg.tankimg;
         // Kinds and grades beyond the picture table have no deployment picture.
         const bool pictured = static_cast<size_t>(kind) < pictures.size() && grade >= 0 &&
                               static_cast<size_t>(grade) < pictures[0].size();
@@ -128,32 +129,32 @@ void CoreSystem::BatchTankRef() {
     }
 }
 
-void CoreSystem::RenewBatch() {
+void StageScreen::RenewBatch() {
     auto fielded = [this](int kind) {
-        return std::find(playerdata.batchtank.begin(), playerdata.batchtank.end(), kind) != playerdata.batchtank.end();
+        return std::find(cs->playerdata.batchtank.begin(), cs->playerdata.batchtank.end(), kind) != cs->playerdata.batchtank.end();
     };
     bool spare = false;
-    for (int k = 1; k < static_cast<int>(playerdata.tank.size()) && !spare; ++k) {
-        const PlonData& t = playerdata.tank[static_cast<size_t>(k)];
+    for (int k = 1; k < static_cast<int>(cs->playerdata.tank.size()) && !spare; ++k) {
+        const PlonData& t = cs->playerdata.tank[static_cast<size_t>(k)];
         spare = t.modelname != kPlaceholderModel && t.tgrade >= 1 && !fielded(k);
     }
-    eng::Object* screen = FindOrWarn(Allobj, kStageScreen);
+    eng::Object* screen = FindOrWarn(cs->Allobj, kStageScreen);
     if (!screen) return;
-    for (size_t i = 0; i < playerdata.batchtank.size(); ++i)
-        SetActiveAt(screen, kDeploySlot + std::to_string(i + 1) + " / 가능", spare && playerdata.batchtank[i] == 0);
+    for (size_t i = 0; i < cs->playerdata.batchtank.size(); ++i)
+        SetActiveAt(screen, kDeploySlot + std::to_string(i + 1) + " / 가능", spare && cs->playerdata.batchtank[i] == 0);
 }
 
-bool CoreSystem::CheckStartSelectTank() const {
-    return std::any_of(playerdata.batchtank.begin(), playerdata.batchtank.end(), [](int kind) { return kind > 0; });
+bool StageScreen::CheckStartSelectTank() const {
+    return std::any_of(cs->playerdata.batchtank.begin(), cs->playerdata.batchtank.end(), [](int kind) { return kind > 0; });
 }
 
-void CoreSystem::StartMenuRen() {
-    const MapData* stage = Stage(g_gamelevel);
-    eng::Object* table = FindOrWarn(Allobj, std::string(kStageScreen) + " / 아이템테이블");
+void StageScreen::StartMenuRen() {
+    const MapData* stage = cs->Stage(cs->g_gamelevel);
+    eng::Object* table = FindOrWarn(cs->Allobj, std::string(kStageScreen) + " / 아이템테이블");
     if (!stage || !table) return;
     for (int i = 0; i < 3; ++i)
         SetSpriteAt(table, std::to_string(i + 1) + "번아이템 / 아이템",
-                    ItemAt(stage->pmitem[static_cast<size_t>(i)]).itemimg);
+                    cs->ItemAt(stage->pmitem[static_cast<size_t>(i)]).itemimg);
 }
 
 void CoreSystem::AddGold(int gold) {
@@ -161,6 +162,12 @@ void CoreSystem::AddGold(int gold) {
     InfoWindowRe();
 }
 
-void CoreSystem::TabRenew() const { info().TabRenew(Allobj, diflevel); }
+void StageScreen::TabRenew() const { cs->info().TabRenew(cs->Allobj, cs->diflevel); }
+
+// Every way to the part passes here, so it always works on the controller it belongs to.
+StageScreen& CoreSystem::stages() const {
+    stages_->cs = const_cast<CoreSystem*>(this);
+    return *stages_;
+}
 
 }  // namespace game

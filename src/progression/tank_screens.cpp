@@ -5,17 +5,18 @@
 #include <string>
 
 #include "core/core_system.h"
-#include "progression/scene_paths.h"
-#include "ui/popups.h"
-#include "ui/sound.h"
+#include "core/number_text.h"
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/ui.h"
-#include "core/number_text.h"
 #include "progression/deployment.h"
+#include "progression/scene_paths.h"
+#include "progression/stage_screen.h"
 #include "progression/tank_upgrade.h"
 #include "ui/language.h"
+#include "ui/popups.h"
+#include "ui/sound.h"
 
 namespace game {
 
@@ -94,9 +95,9 @@ void CoreSystem::SetBatchTank(int k) {
         return;
     }
     if (r == DeployResult::Deployed && sound) PlayFrom(sound->eft.tieq);
-    BatchTankRef();
+    stages().BatchTankRef();
     SetActiveAt(Allobj, kDeployList, false);
-    RenewBatch();
+    stages().RenewBatch();
     SelectTankSlotRef();
 }
 

@@ -16,6 +16,8 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "progression/stage_screen.h"
+#include "progression/tutorial.h"
 #include "ui/popups.h"
 #include "ui/sound.h"
 
@@ -53,8 +55,8 @@ void SetActiveAt(eng::Object* from, const std::string& path, bool on) {
 
 }  // namespace
 
-void CoreSystem::TutorialPress(TutorialButton button) {
-    eng::Object* hints = FindOrWarn(Allobj, kHints);
+void Tutorial::TutorialPress(TutorialButton button) {
+    eng::Object* hints = FindOrWarn(cs->Allobj, kHints);
     auto hint = [&](const char* panel, bool on) { SetActiveAt(hints, panel, on); };
     // A two-part hint: its first half on, its second off.
     auto open = [&](const char* panel, const char* first, const char* second) {
@@ -72,46 +74,46 @@ void CoreSystem::TutorialPress(TutorialButton button) {
         swap("T1", "BT1-1", "BT1");
         break;
     case B::BT1:
-        GameStartMenu(0);
+        cs->stages().GameStartMenu(0);
         hint("T1", false);
         open("T2", "BT2-1", "BT2");
-        playerdata.tutorial = 1;
+        cs->playerdata.tutorial = 1;
         break;
     case B::BT2_1:
         swap("T2", "BT2-1", "BT2");
-        playerdata.tutorial = 2;
+        cs->playerdata.tutorial = 2;
         break;
     case B::BT2:
-        SelectBatchTank(kTutorialTank);
+        cs->SelectBatchTank(kTutorialTank);
         hint("T2", false);
         hint("T3", true);
-        playerdata.tutorial = 2;
+        cs->playerdata.tutorial = 2;
         break;
     case B::BT3:
-        SetBatchTank(kTutorialTank);
+        cs->SetBatchTank(kTutorialTank);
         hint("T3", false);
         open("T4", "BT4-1", "BT4");
-        playerdata.tutorial = 3;
+        cs->playerdata.tutorial = 3;
         break;
     case B::BT4_1:
         swap("T4", "BT4-1", "BT4");
         break;
     case B::BT4: {
-        battle().SetMonsterSkip(kFrozen);
-        SetActiveAt(ingame, kGoal, true);
-        SetActiveAt(Allobj, kUpgradeBar, false);
+        cs->battle().SetMonsterSkip(kFrozen);
+        SetActiveAt(cs->ingame, kGoal, true);
+        SetActiveAt(cs->Allobj, kUpgradeBar, false);
         hint("T4", false);
         open("T5", "BT5-1", "BT5");
-        const int before = playerdata.tutorial;
-        playerdata.tutorial = 4;
-        tutorialopening = true;
-        const bool started = CheckStartSelectTank() && battle().GameStart();
-        tutorialopening = false;
+        const int before = cs->playerdata.tutorial;
+        cs->playerdata.tutorial = 4;
+        cs->tutorialopening = true;
+        const bool started = cs->stages().CheckStartSelectTank() && cs->battle().GameStart();
+        cs->tutorialopening = false;
         if (!started) {
             // No battle: the hint stays where it was, to be pressed again.
-            playerdata.tutorial = before;
-            SetActiveAt(ingame, kGoal, false);
-            SetActiveAt(Allobj, kUpgradeBar, true);
+            cs->playerdata.tutorial = before;
+            SetActiveAt(cs->ingame, kGoal, false);
+            SetActiveAt(cs->Allobj, kUpgradeBar, true);
             hint("T5", false);
             open("T4", "BT4", "BT4-1");
         }
@@ -122,83 +124,83 @@ void CoreSystem::TutorialPress(TutorialButton button) {
         break;
     case B::BT5:
         hint("T5", false);
-        playerdata.tutorial = 5;
+        cs->playerdata.tutorial = 5;
         break;
     case B::BT6:
         hint("T6", false);
-        battle().StartMB();
+        cs->battle().StartMB();
         break;
     case B::BT9_1:
         swap("T9", "BT9-1", "BT9");
         break;
     case B::BT9:
-        MenuOpen(kTankManagement);
-        if (eng::Object* menus = FindOrWarn(Allobj, "메뉴모음")) {
+        cs->MenuOpen(kTankManagement);
+        if (eng::Object* menus = FindOrWarn(cs->Allobj, "메뉴모음")) {
             SetActiveAt(menus, "탱크관리 / 장착준비창", false);
             SetActiveAt(menus, "탱크관리 / 장착창", false);
         }
-        playerdata.tutorial = 9;
+        cs->playerdata.tutorial = 9;
         hint("T9", false);
         hint("T10", true);
         break;
     case B::BT10:
-        EqSlotChange(kShopTank);
-        playerdata.tutorial = 10;
+        cs->EqSlotChange(kShopTank);
+        cs->playerdata.tutorial = 10;
         hint("T10", false);
         hint("T11", true);
         break;
     case B::BT11:
         // Its save request is refused: the tutorial is still running.
-        TankBuyAccept();
-        playerdata.tutorial = 11;
+        cs->TankBuyAccept();
+        cs->playerdata.tutorial = 11;
         hint("T11", false);
         hint("T12", true);
         break;
     case B::BT12:
-        playerdata.tutorial = kDone;
+        cs->playerdata.tutorial = kDone;
         hint("T12", false);
-        DataSave();
+        cs->DataSave();
         break;
     }
 }
 
-void CoreSystem::TutorialBackFromBattle() {
-    const int step = playerdata.tutorial;
+void Tutorial::TutorialBackFromBattle() {
+    const int step = cs->playerdata.tutorial;
     if (step < kFirstBattleStep || step > kLastBattleStep) return;
     // Left before the goal or the marks: the bar and the goal come back as a battle shows them,
     // and the marks and hints of the battle go.
-    SetActiveAt(Allobj, kUpgradeBar, true);
-    SetActiveAt(ingame, kGoal, false);
-    SetActiveAt(Allobj, kSummonMark, false);
-    if (eng::Object* tank = playingtank[0])
+    SetActiveAt(cs->Allobj, kUpgradeBar, true);
+    SetActiveAt(cs->ingame, kGoal, false);
+    SetActiveAt(cs->Allobj, kSummonMark, false);
+    if (eng::Object* tank = cs->playingtank[0])
         for (const char* mark : kLevelUpMarks) SetActiveAt(tank, mark, false);
-    eng::Object* hints = FindOrWarn(Allobj, kHints);
+    eng::Object* hints = FindOrWarn(cs->Allobj, kHints);
     for (const char* panel : {"T5", "T6", "T6.5"}) SetActiveAt(hints, panel, false);
-    playerdata.tutorial = kLastBattleStep;
+    cs->playerdata.tutorial = kLastBattleStep;
     SetActiveAt(hints, "T9", true);
     SetActiveAt(hints, "T9 / BT9-1", true);
     SetActiveAt(hints, "T9 / BT9", false);
 }
 
-void CoreSystem::TutorialUpgraded() {
-    if (playerdata.tutorial != 7) return;
-    if (eng::Object* tank = playingtank[0])
+void Tutorial::TutorialUpgraded() {
+    if (cs->playerdata.tutorial != 7) return;
+    if (eng::Object* tank = cs->playingtank[0])
         for (const char* mark : kLevelUpMarks) SetActiveAt(tank, mark, false);
-    playerdata.tutorial = 8;
-    SetActiveAt(Allobj, std::string(kHints) + " / T6", true);
+    cs->playerdata.tutorial = 8;
+    SetActiveAt(cs->Allobj, std::string(kHints) + " / T6", true);
 }
 
-eng::Routine CoreSystem::Tutorial7() {
+eng::Routine Tutorial::Tutorial7() {
     co_await eng::WaitRealtime{kMarkDelay};
-    CoreSystem* cs = SharedSystem();
+    CoreSystem* cs = cs->SharedSystem();
     if (!cs) co_return;
     SetActiveAt(cs->Allobj, kSummonMark, true);
     SetActiveAt(cs->Allobj, kUpgradeBar, true);
 }
 
-eng::Routine CoreSystem::Tutorial6() {
+eng::Routine Tutorial::Tutorial6() {
     co_await eng::WaitRealtime{kCameraDelay};
-    CoreSystem* cs = SharedSystem();
+    CoreSystem* cs = cs->SharedSystem();
     if (!cs) co_return;
     if (cs->camera_s) {
         eng::Vec3 p = cs->camera_s->localPosition();
@@ -207,6 +209,12 @@ eng::Routine CoreSystem::Tutorial6() {
         cs->battle().CameraCheck();
     }
     SetActiveAt(cs->Allobj, std::string(kHints) + " / T6.5", true);
+}
+
+// Every way to the part passes here, so it always works on the controller it belongs to.
+Tutorial& CoreSystem::tutorial() const {
+    tutorial_->cs = const_cast<CoreSystem*>(this);
+    return *tutorial_;
 }
 
 }  // namespace game

@@ -6,12 +6,13 @@
 #include <array>
 #include <string>
 
+#include "app/menu_manager.h"
 #include "core/core_system.h"
 #include "core/game_fixture.h"
 #include "engine/ui.h"
+#include "progression/stage_screen.h"
 #include "ui/button_handler.h"
 #include "ui/info_panels.h"
-#include "app/menu_manager.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ TEST(SkillStars, EachLevelCostsItsNumberOfStarsThreeTimesThatInTheLastColumn) {
 // --- stage buttons ----------------------------------------------------------------------------
 
 TEST_F(StageScreen, ANewGameOpensOnlyTheFirstStage) {
-    cs->MapClearCheck();
+    cs->stages().MapClearCheck();
     EXPECT_EQ(Sprite(kButtons + "1"), "icon3");
     EXPECT_TRUE(At(kButtons + "1 / stagetext")->activeSelf());
     for (int k = 2; k <= 10; ++k) {
@@ -155,7 +156,7 @@ TEST_F(StageScreen, AWonStageOpensTheNextAndShowsItsEasyResult) {
     Map(2).clear = true;
     Map(2).clearstar = {3, 3, 3};
     Map(3).clearstar = {1, 0, 0};  // a result without the cleared flag opens nothing after it
-    cs->MapClearCheck();
+    cs->stages().MapClearCheck();
     const char* icons[] = {"icon1", "icon3", "icon2", "icon0", "icon6"};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
@@ -169,7 +170,7 @@ TEST_F(StageScreen, AWonStageOpensTheNextAndShowsItsEasyResult) {
 TEST_F(StageScreen, AnOpenStageShowsItsMapTitleAndTankOneInTheFirstSlot) {
     Map(1).clear = true;
     cs->playerdata.batchtank = {2, 0, 0, 0, 0};
-    cs->GameStartMenu(2);
+    cs->stages().GameStartMenu(2);
     EXPECT_TRUE(screen->activeSelf());
     EXPECT_EQ(cs->g_gamelevel, 2);
     EXPECT_EQ(Sprite(kScreen + " / 맵 / 맵 / 미니맵"), "Imagekr/배경/map3");
@@ -186,7 +187,7 @@ TEST_F(StageScreen, ALockedStageChangesNothing) {
     cs->playerdata.batchtank = {2, 0, 0, 0, 0};
     for (int k : {1, 9, 69, 70, -1, 3000}) {
         SCOPED_TRACE(k);
-        cs->GameStartMenu(k);
+        cs->stages().GameStartMenu(k);
         EXPECT_FALSE(screen->activeSelf());
         EXPECT_EQ(cs->g_gamelevel, 0);
         EXPECT_EQ(cs->playerdata.batchtank[0], 2);
@@ -196,7 +197,7 @@ TEST_F(StageScreen, ALockedStageChangesNothing) {
 TEST_F(StageScreen, TheStarMarksFollowTheChosenDifficulty) {
     Map(4).clearstar = {0, 1, 3};
     Map(3).clear = true;
-    cs->GameStartMenu(4);
+    cs->stages().GameStartMenu(4);
     struct Case {
         int diflevel;
         const char* marks;
@@ -204,7 +205,7 @@ TEST_F(StageScreen, TheStarMarksFollowTheChosenDifficulty) {
     for (Case c : {Case{0, ""}, Case{1, "1"}, Case{2, "123"}, Case{0, ""}, Case{7, ""}}) {
         SCOPED_TRACE(c.diflevel);
         cs->diflevel = c.diflevel;
-        cs->StartClearCheck();
+        cs->stages().StartClearCheck();
         EXPECT_EQ(Marks(), c.marks);
     }
 }
@@ -222,8 +223,8 @@ TEST_F(StageScreen, TheAvailableMarksLightTheEmptySlotsWhileAnOwnedTankWaits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lit);
         cs->playerdata.batchtank = c.deployed;
-        cs->BatchTankRef();
-        cs->RenewBatch();
+        cs->stages().BatchTankRef();
+        cs->stages().RenewBatch();
         EXPECT_EQ(Available(), c.lit);
     }
     EXPECT_EQ(cs->playerdata.batchtank[1], 0);
@@ -232,7 +233,7 @@ TEST_F(StageScreen, TheAvailableMarksLightTheEmptySlotsWhileAnOwnedTankWaits) {
 
 TEST_F(StageScreen, TheSlotPicturesShowEachTankAtItsGrade) {
     cs->playerdata.batchtank = {1, 0, 2, 0, 0};
-    cs->BatchTankRef();
+    cs->stages().BatchTankRef();
     EXPECT_EQ(Sprite(Slot(1) + " / 탱크이미지"), "tank1-1");
     EXPECT_EQ(Sprite(Slot(3) + " / 탱크이미지"), "tank2-2");
     EXPECT_EQ(Sprite(Slot(5) + " / 탱크이미지"), "clear");
@@ -264,7 +265,7 @@ TEST_F(StageScreen, StageButtonKOpensStageIndexKMinusOne) {
 
 TEST_F(StageScreen, TheDifficultyTabsSetTheLevelMarksAndTabs) {
     Map(0).clearstar = {1, 0, 2};
-    cs->GameStartMenu(0);
+    cs->stages().GameStartMenu(0);
     struct Case {
         const char* tab;
         int diflevel;
@@ -296,7 +297,7 @@ TEST(StartCheck, ABattleNeedsATankKindInSomeSlot) {
     for (const Case& c : cases) {
         StageCore cs;
         cs.playerdata.batchtank = c.deployed;
-        EXPECT_EQ(cs.CheckStartSelectTank(), c.starts);
+        EXPECT_EQ(cs.stages().CheckStartSelectTank(), c.starts);
     }
 }
 

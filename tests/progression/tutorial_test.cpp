@@ -12,6 +12,8 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "persistence/save_state.h"
+#include "progression/stage_screen.h"
+#include "progression/tutorial.h"
 #include "support/shipped_game.h"
 #include "ui/button_handler.h"
 #include "ui/popups.h"
@@ -122,7 +124,7 @@ TEST_F(Tutorial, TheBattleEventsAndThePurchaseFinishTheChain) {
     PausedSeconds(1);
     EXPECT_TRUE(g.find(kSummonMark)->activeSelf());
     EXPECT_TRUE(g.active(kUpgradeBar));
-    cs->TutorialUpgraded();
+    cs->tutorial().TutorialUpgraded();
     EXPECT_EQ(cs->playerdata.tutorial, 6) << "an upgrade before the summon moves nothing";
     EXPECT_FALSE(g.active(kHints + "T6"));
 
@@ -134,7 +136,7 @@ TEST_F(Tutorial, TheBattleEventsAndThePurchaseFinishTheChain) {
     PausedSeconds(3.5);
     for (const std::string& m : kLevelUpMarks) EXPECT_TRUE(g.find(m)->activeSelf()) << m;
 
-    cs->TutorialUpgraded();
+    cs->tutorial().TutorialUpgraded();
     EXPECT_EQ(cs->playerdata.tutorial, 8);
     for (const std::string& m : kLevelUpMarks) EXPECT_FALSE(g.find(m)->activeSelf()) << m;
     ASSERT_TRUE(g.active(kHints + "T6"));
@@ -249,7 +251,7 @@ TEST_F(Tutorial, TheUpgradeHookActsOnlyAtStepSeven) {
         SCOPED_TRACE(step);
         g.find(kHints + "T6")->setActive(false);
         cs->playerdata.tutorial = step;
-        cs->TutorialUpgraded();
+        cs->tutorial().TutorialUpgraded();
         EXPECT_EQ(cs->playerdata.tutorial, step == 7 ? 8 : step);
         EXPECT_EQ(g.active(kHints + "T6"), step == 7);
     }
@@ -298,14 +300,14 @@ TEST_F(Tutorial, TheOpeningHintAdvancesOnlyWithItsBattle) {
     cs->playerdata.tutorial = 3;
     cs->playerdata.batchtank = {0, 0, 0, 0, 0};
     g.find(kHints + "T4")->setActive(true);
-    cs->TutorialPress(CoreSystem::TutorialButton::BT4);
+    cs->tutorial().TutorialPress(game::Tutorial::TutorialButton::BT4);
     EXPECT_EQ(cs->playerdata.tutorial, 3);
     EXPECT_TRUE(g.active(kHints + "T4 / BT4"));
     EXPECT_FALSE(g.active(kHints + "T5"));
     EXPECT_FALSE(g.active(kGoal));
 
     cs->playerdata.batchtank = {1, 2, 0, 0, 0};
-    cs->TutorialPress(CoreSystem::TutorialButton::BT4);
+    cs->tutorial().TutorialPress(game::Tutorial::TutorialButton::BT4);
     EXPECT_EQ(cs->playerdata.tutorial, 4);
     g.frames(120);
     EXPECT_FALSE(g.active(kGoalPanel)) << "the tutorial's battle opens on its hints";
@@ -379,7 +381,7 @@ TEST_F(Tutorial, TheStageScreenHintsCoverNoButtonOfTheScreen) {
 TEST_F(Tutorial, TankOneReturnsToSlotOneWithoutStandingTwice) {
     using Slots = decltype(cs->playerdata.batchtank);
     cs->playerdata.batchtank = {2, 0, 1, 0, 0};
-    cs->GameStartMenu(0);
+    cs->stages().GameStartMenu(0);
     EXPECT_EQ(cs->playerdata.batchtank, (Slots{1, 0, 0, 0, 0}));
     cs->playerdata.batchtank = {2, 0, 1, 3, 0};
     cs->battle().PlayerReset();
