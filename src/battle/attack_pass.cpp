@@ -69,11 +69,12 @@ float ShotDamage(const PlonData& tank, int inbuf, int level) {
 
 void BattleDirector::AttackPass() {
     const float dt = cs->RTimer;
-    for (int t = 0; t < cs->kBattleTanks; ++t) {
+    for (int t = 0; t < CoreSystem::kBattleTanks; ++t) {
         const size_t i = static_cast<size_t>(t);
+        PlonData* held = TankInSlot(cs->playerdata, t + 1);
+        if (!held) continue;
+        PlonData& tank = *held;
         const int kind = cs->playerdata.batchtank[i];
-        if (kind < 0 || static_cast<size_t>(kind) >= cs->playerdata.tank.size()) continue;
-        PlonData& tank = cs->playerdata.tank[static_cast<size_t>(kind)];
         const int area = cs->playerdata.inbuf[i];
         const bool defence = area == buff::dfbuf;
 
@@ -190,10 +191,9 @@ void BattleDirector::AttackPass() {
 }
 
 void BattleDirector::TankCheckTarget(float distance, eng::Object* fromobj, int tank) {
-    if (!fromobj || tank < 0 || tank >= cs->kBattleTanks) return;
-    const int kind = cs->playerdata.batchtank[static_cast<size_t>(tank)];
-    if (kind < 0 || static_cast<size_t>(kind) >= cs->playerdata.tank.size()) return;
-    PlonData& rec = cs->playerdata.tank[static_cast<size_t>(kind)];
+    PlonData* held = fromobj ? TankInSlot(cs->playerdata, tank + 1) : nullptr;
+    if (!held) return;
+    PlonData& rec = *held;
     const eng::Vec3 from = fromobj->localPosition();
 
     if (rec.tanktarget && Distance2D(from, rec.tanktarget->localPosition()) - rec.targetsize > distance)
@@ -223,10 +223,9 @@ void BattleDirector::TankCheckTarget(float distance, eng::Object* fromobj, int t
 }
 
 void BattleDirector::MissileCheckTarget(float distance, eng::Object* fromobj, int tank, int tn) {
-    if (!fromobj || tank < 0 || tank >= cs->kBattleTanks || tn < 0 || tn >= kSalvoShots) return;
-    const int kind = cs->playerdata.batchtank[static_cast<size_t>(tank)];
-    if (kind < 0 || static_cast<size_t>(kind) >= cs->playerdata.tank.size()) return;
-    PlonData& rec = cs->playerdata.tank[static_cast<size_t>(kind)];
+    PlonData* held = fromobj && tn >= 0 && tn < kSalvoShots ? TankInSlot(cs->playerdata, tank + 1) : nullptr;
+    if (!held) return;
+    PlonData& rec = *held;
     const eng::Vec3 from = fromobj->localPosition();
     const eng::Vec2 half = cs->mapsize * 0.5f;
 
@@ -255,11 +254,10 @@ void BattleDirector::MissileCheckTarget(float distance, eng::Object* fromobj, in
 
 eng::Routine BattleDirector::SetMissileTarget(int btank) {
     co_await eng::NextFrame{};
-    CoreSystem* cs = cs->SharedSystem();
-    if (!cs || btank < 0 || btank >= cs->kBattleTanks) co_return;
-    const int kind = cs->playerdata.batchtank[static_cast<size_t>(btank)];
-    if (kind < 0 || static_cast<size_t>(kind) >= cs->playerdata.tank.size()) co_return;
-    const float range = cs->playerdata.tank[static_cast<size_t>(kind)].frange;
+    CoreSystem* cs = CoreSystem::SharedSystem();
+    const PlonData* held = cs ? TankInSlot(cs->playerdata, btank + 1) : nullptr;
+    if (!held) co_return;
+    const float range = held->frange;
     eng::Object* tankobj = cs->playingtank[static_cast<size_t>(btank)];
     std::fill(cs->mtarget.begin(), cs->mtarget.begin() + kSalvoShots, nullptr);
     for (int k = 0; k < kSalvoShots; ++k) cs->battle().MissileCheckTarget(range, tankobj, btank, k);
@@ -268,8 +266,8 @@ eng::Routine BattleDirector::SetMissileTarget(int btank) {
 }
 
 eng::Routine BattleDirector::ShootMissileTarget(int btank) {
-    CoreSystem* cs = cs->SharedSystem();
-    if (!cs || btank < 0 || btank >= cs->kBattleTanks) co_return;
+    CoreSystem* cs = CoreSystem::SharedSystem();
+    if (!cs || btank < 0 || btank >= CoreSystem::kBattleTanks) co_return;
     const int shot = cs->shootagain;
     eng::Object* target = shot >= 0 && shot < kSalvoShots ? cs->mtarget[static_cast<size_t>(shot)].get() : nullptr;
     if (target) {
@@ -282,8 +280,8 @@ eng::Routine BattleDirector::ShootMissileTarget(int btank) {
         const int kind = cs->playerdata.batchtank[i];
         eng::Object* tankobj = cs->playingtank[i];
         PlayerMissile* pm = missile->get<PlayerMissile>();
-        if (pm && tankobj && kind >= 0 && static_cast<size_t>(kind) < cs->playerdata.tank.size()) {
-            const PlonData& tank = cs->playerdata.tank[static_cast<size_t>(kind)];
+        if (const PlonData* held = TankInSlot(cs->playerdata, btank + 1); pm && tankobj && held) {
+            const PlonData& tank = *held;
             const TankParts parts = PartsOf(tankobj, tank.modelname);
             const float aimang = parts.turret ? parts.turret->rotation() : 0;
             const eng::Vec2 muzzle = parts.muzzle ? parts.muzzle->localPosition().xy() : eng::Vec2{};
@@ -294,7 +292,7 @@ eng::Routine BattleDirector::ShootMissileTarget(int btank) {
         }
     }
     co_await eng::WaitSeconds{kSalvoStep};
-    cs = cs->SharedSystem();
+    cs = CoreSystem::SharedSystem();
     if (!cs) co_return;
     ++cs->shootagain;
     if (cs->shootagain < kSalvoShots) cs->eng::Behaviour::StartRoutine(ShootMissileTarget(btank));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -72,13 +73,13 @@ void BattleDirector::CheckTimer() {
     cs->RTimer = static_cast<float>((now - cs->RStartTime) * eng::Time::timeScale());
     cs->RStartTime = now;
 
-    for (int k = 1; k <= 9; ++k) {
-        float& t = cs->ingamerestime[static_cast<size_t>(k)];
+    for (BattleSlot s : BattleSlot::All()) {
+        float& t = cs->ingamerestime[static_cast<size_t>(s.number())];
         if (t <= 0) continue;
         t -= cs->RTimer;
         if (t <= 0) {
             t = 0;
-            if (k <= cs->kBattleTanks) TankResTime(k);
+            TankResTime(s.number());
         }
     }
 
@@ -176,10 +177,12 @@ void BattleDirector::CheckTimer() {
 }
 
 void BattleDirector::TankResTime(int s) {
-    if (s < 1 || s > cs->kBattleTanks) return;
-    const size_t i = static_cast<size_t>(s - 1);
-    PlonData& tank = cs->playerdata.tank[static_cast<size_t>(cs->playerdata.batchtank[i])];
-    if (tank.plonhp > 0) return;
+    const std::optional<BattleSlot> slot = BattleSlot::FromNumber(s);
+    PlonData* held = slot ? TankInSlot(cs->playerdata, *slot) : nullptr;
+    // A deployment that names no tank of the roster has nothing to bring back.
+    if (!held || held->plonhp > 0) return;
+    PlonData& tank = *held;
+    const size_t i = slot->index();
     if (cs->Allobj)
         if (eng::Object* panel = cs->Allobj->find("게임컨트롤러 / 조작버튼 / 아래메뉴 / 업그레이드 / 업그레이드탱크" + std::to_string(s)))
             if (auto* a = panel->get<eng::Animator>(); a && a->isState("열기")) a->Play("닫기");
@@ -206,8 +209,8 @@ void BattleDirector::TankResTime(int s) {
 }
 
 void BattleDirector::CheckNeedMoney() {
-    for (int s = 1; s <= cs->kBattleTanks; ++s) {
-        const PlonData& tank = cs->playerdata.tank[static_cast<size_t>(cs->playerdata.batchtank[static_cast<size_t>(s - 1)])];
+    for (int s = 1; s <= CoreSystem::kBattleTanks; ++s) {
+        const PlonData& tank = ShownTankInSlot(cs->playerdata, s);
         const size_t k = static_cast<size_t>(s);
         const int shown = cs->ingamerestime[k] > 0 ? static_cast<int>(std::ceil(cs->ingamerestime[k]))
                                                : tank.cost[static_cast<size_t>(std::clamp(cs->ingamelevel[k], 0, 9))];
@@ -216,9 +219,9 @@ void BattleDirector::CheckNeedMoney() {
 }
 
 void BattleDirector::RenewTankInfo() {
-    if (cs->selectintank < 1 || cs->selectintank > cs->kBattleTanks) return;
+    if (cs->selectintank < 1 || cs->selectintank > CoreSystem::kBattleTanks) return;
     const size_t i = static_cast<size_t>(cs->selectintank - 1);
-    const PlonData& t = cs->playerdata.tank[static_cast<size_t>(cs->playerdata.batchtank[i])];
+    const PlonData& t = ShownTankInSlot(cs->playerdata, cs->selectintank);
     const int level = cs->ingamelevel[static_cast<size_t>(cs->selectintank)];
     SetText(cs->gt_thp, ShortDecimal(t.plonhp) + "/" + std::to_string(t.plonlasthp));
     const float factor = t.updamage * 0.01f;
@@ -230,8 +233,8 @@ void BattleDirector::RenewTankInfo() {
 }
 
 void BattleDirector::LifeAndBolt() {
-    for (size_t i = 0; i < static_cast<size_t>(cs->kBattleTanks); ++i) {
-        const PlonData& t = cs->playerdata.tank[static_cast<size_t>(cs->playerdata.batchtank[i])];
+    for (size_t i = 0; i < static_cast<size_t>(CoreSystem::kBattleTanks); ++i) {
+        const PlonData& t = ShownTankInSlot(cs->playerdata, static_cast<int>(i) + 1);
         const float fill = t.plonlasthp != 0 ? t.plonhp / static_cast<float>(t.plonlasthp) : 0;
         SetFill(cs->lifetank[i], fill);
         SetFill(cs->lifestank[i], fill);

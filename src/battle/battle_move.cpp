@@ -54,7 +54,7 @@ void Driving(eng::Object& tank, bool on) {
 }  // namespace
 
 void BattleDirector::OrderMove(int gettank) {
-    if (gettank < 1 || gettank > cs->kBattleTanks) {
+    if (gettank < 1 || gettank > CoreSystem::kBattleTanks) {
         cs->movingtank = false;
         return;
     }
@@ -69,20 +69,20 @@ void BattleDirector::OrderMove(int gettank) {
 }
 
 void BattleDirector::SetMovePoint(int gettank, eng::Vec2 getpos) {
-    if (gettank < 1 || gettank > cs->kBattleTanks) return;
+    if (gettank < 1 || gettank > CoreSystem::kBattleTanks) return;
     if (eng::Object* marker = MoveMarker(*cs, gettank)) marker->setPosition({getpos.x, getpos.y, 0});
     SetMovePointPathFind(gettank - 1, eng::Vec3(getpos));
 }
 
 void BattleDirector::SetMovePointPathFind(int gettank, eng::Vec3 getpos) {
-    if (gettank < 0 || gettank >= cs->kBattleTanks) return;
+    if (gettank < 0 || gettank >= CoreSystem::kBattleTanks) return;
     const eng::Object* tank = cs->playingtank[static_cast<size_t>(gettank)];
     if (!tank) return;
     cs->paths().FindRoute(gettank, tank->position().xy(), getpos.xy(), cs->stopmove);
 }
 
 void BattleDirector::PathFindTankMove() {
-    for (size_t i = 0; i < static_cast<size_t>(cs->kBattleTanks); ++i) {
+    for (size_t i = 0; i < static_cast<size_t>(CoreSystem::kBattleTanks); ++i) {
         const int kind = cs->playerdata.batchtank[i];
         if (kind <= 0 || static_cast<size_t>(kind) >= cs->playerdata.tank.size()) continue;
         if (cs->paths().rmovecountN[i] >= cs->paths().rmovecountF[i]) continue;

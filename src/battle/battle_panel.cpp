@@ -99,15 +99,15 @@ eng::Object* SlotButton(const CoreSystem& cs, int n) {
 // Slot 1..5 has its tank shown on the field with HP left.
 bool TankOnField(const CoreSystem& cs, int n) {
     const size_t i = static_cast<size_t>(n - 1);
-    const PlonData& tank = cs.playerdata.tank[static_cast<size_t>(cs.playerdata.batchtank[i])];
-    return cs.ingamelevel[static_cast<size_t>(n)] >= 1 && tank.plonhp > 0 && cs.playingtank[i] &&
+    const PlonData* tank = TankInSlot(cs.playerdata, n);
+    return tank && cs.ingamelevel[static_cast<size_t>(n)] >= 1 && tank->plonhp > 0 && cs.playingtank[i] &&
            cs.playingtank[i]->activeSelf();
 }
 
 }  // namespace
 
 void BattleDirector::TankLevel(int n) {
-    if (n < 1 || n > cs->kBattleTanks) return;
+    if (n < 1 || n > CoreSystem::kBattleTanks) return;
     eng::Object* t = cs->playingtank[static_cast<size_t>(n - 1)];
     eng::Object* badge = t ? t->findChild("레벨표시") : nullptr;
     if (!badge) return;
@@ -119,9 +119,9 @@ void BattleDirector::TankLevel(int n) {
 }
 
 void BattleDirector::RefTankUpText() {
-    for (int n = 1; n <= cs->kBattleTanks; ++n) {
+    for (int n = 1; n <= CoreSystem::kBattleTanks; ++n) {
         const size_t i = static_cast<size_t>(n - 1);
-        const PlonData& tank = cs->playerdata.tank[static_cast<size_t>(cs->playerdata.batchtank[i])];
+        const PlonData& tank = ShownTankInSlot(cs->playerdata, n);
         const int level = cs->ingamelevel[static_cast<size_t>(n)];
         if (eng::Object* bar = cs->playingtank[i] ? cs->playingtank[i]->findChild("상태바") : nullptr) {
             if (eng::Object* up = bar->findChild("레벨업확인")) SetNumber(up->findChild("가격"), UpgradePrice(tank, level));
@@ -132,7 +132,7 @@ void BattleDirector::RefTankUpText() {
 }
 
 void BattleDirector::IngameTankShow(int n) {
-    if (n < 1 || n > cs->kBattleTanks) return;
+    if (n < 1 || n > CoreSystem::kBattleTanks) return;
     const size_t i = static_cast<size_t>(n - 1);
     if (cs->playerdata.batchtank[i] == 0) return;
     RefTankUpText();
@@ -153,14 +153,14 @@ void BattleDirector::IngameTankShow(int n) {
             SetActiveIf(views->findChild("탱크정보"), false);
         }
     };
-    for (int m = 1; m <= cs->kBattleTanks; ++m)
+    for (int m = 1; m <= CoreSystem::kBattleTanks; ++m)
         if (m != n) shut(m);
     const int level = cs->ingamelevel[static_cast<size_t>(n)];
     eng::Object* bar = cs->playingtank[i] ? cs->playingtank[i]->findChild("상태바") : nullptr;
     SetActiveIf(bar ? bar->findChild("레벨업확인") : nullptr, level < kTopLevel);
     if (n == cs->selectintank) {
         cs->selectintank = 0;
-        for (int m = 1; m <= cs->kBattleTanks; ++m) shut(m);
+        for (int m = 1; m <= CoreSystem::kBattleTanks; ++m) shut(m);
         InfoPanels::CloseTankInfo(cs->Allobj);
         return;
     }
@@ -177,7 +177,7 @@ void BattleDirector::IngameTankShow(int n) {
 }
 
 void BattleDirector::IngameTankUpgrade(int n) {
-    if (n < 1 || n > cs->kBattleTanks) return;
+    if (n < 1 || n > CoreSystem::kBattleTanks) return;
     const size_t i = static_cast<size_t>(n - 1);
     const int kind = cs->playerdata.batchtank[i];
     if (kind == 0) return;
@@ -209,7 +209,7 @@ void BattleDirector::IngameTankUpgrade(int n) {
 }
 
 void BattleDirector::IngameTankRepair(int n) {
-    if (n < 1 || n > cs->kBattleTanks) return;
+    if (n < 1 || n > CoreSystem::kBattleTanks) return;
     const size_t i = static_cast<size_t>(n - 1);
     const int kind = cs->playerdata.batchtank[i];
     PlonData& tank = cs->playerdata.tank[static_cast<size_t>(kind)];
@@ -228,7 +228,7 @@ void BattleDirector::IngameTankRepair(int n) {
 }
 
 void BattleDirector::ResetTankItemInfo() {
-    for (int n = 1; n <= cs->kBattleTanks; ++n) {
+    for (int n = 1; n <= CoreSystem::kBattleTanks; ++n) {
         const int kind = cs->playerdata.batchtank[static_cast<size_t>(n - 1)];
         cs->EqSlotCheck(kind);
         const PlonData& tank = cs->playerdata.tank[static_cast<size_t>(kind)];
@@ -254,7 +254,7 @@ void BattleDirector::ResetTankItemInfo() {
 }
 
 void BattleDirector::RenewTankItemInfo() {
-    if (cs->selectintank < 1 || cs->selectintank > cs->kBattleTanks) return;
+    if (cs->selectintank < 1 || cs->selectintank > CoreSystem::kBattleTanks) return;
     eng::Object* button = SlotButton(*cs, cs->selectintank);
     eng::Object* info = button ? button->find("탱크정보가림 / 탱크정보") : nullptr;
     if (!info) return;
@@ -266,7 +266,7 @@ void BattleDirector::RenewTankItemInfo() {
 }
 
 void BattleDirector::IngameEqslotCheck(int n) {
-    if (n < 1 || n > cs->kBattleTanks) return;
+    if (n < 1 || n > CoreSystem::kBattleTanks) return;
     const size_t i = static_cast<size_t>(n - 1);
     const int kind = cs->playerdata.batchtank[i];
     if (kind == 0) return;

@@ -137,7 +137,7 @@ void BattleDirector::InitObject() {
     cs->rounddata.InitRoundData();
     // Through the instance, so a copy of the controller never writes into the original's log.
     cs->rounddata.PrintDebug = [](const std::string& line) {
-        if (CoreSystem* cs = cs->SharedSystem()) cs->PrintDebug(line);
+        if (CoreSystem* cs = CoreSystem::SharedSystem()) cs->PrintDebug(line);
     };
 }
 

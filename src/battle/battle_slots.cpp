@@ -86,11 +86,11 @@ void BattleDirector::PlayerReset() {
     cs->beamobj = nullptr;
     cs->moveang = 0;
     cs->g_playerhp = cs->g_playerfullhp + static_cast<float>(cs->playerdata.skilllevel[1][0]);
-    for (int s = 1; s <= cs->kBattleTanks; ++s)
+    for (int s = 1; s <= CoreSystem::kBattleTanks; ++s)
         if (cs->playingplayer)
             if (eng::Object* m = cs->playingplayer->find("플레이어이동지점 / 이동지점" + std::to_string(s))) m->setActive(false);
     SelectPlonDataLoad(0, cs->playerdata.batchtank[0]);
-    for (size_t i = 0; i < static_cast<size_t>(cs->kBattleTanks); ++i) {
+    for (size_t i = 0; i < static_cast<size_t>(CoreSystem::kBattleTanks); ++i) {
         cs->paths().rmovecountN[i] = cs->paths().rmovecountF[i] = 0;  // no route carries over into the next battle
         SelectPlonDataLoad(static_cast<int>(i), cs->playerdata.batchtank[i]);
         eng::Object* t = cs->playingtank[i];
@@ -99,7 +99,7 @@ void BattleDirector::PlayerReset() {
         Mute(t->find("지속T / 포탑 / 포구1 / 지속T유지"));
         Mute(t->findChild("tankmove"));
         t->setLocalRotation(0);
-        const PlonData& tank = cs->playerdata.tank[static_cast<size_t>(cs->playerdata.batchtank[i])];
+        const PlonData& tank = ShownTankInSlot(cs->playerdata, static_cast<int>(i) + 1);
         if (eng::Object* body = tank.modelname.empty() ? nullptr : t->findChild(tank.modelname))
             for (const char* part : {"포탑", "포탑빛"})
                 if (eng::Object* o = body->findChild(part)) o->setLocalRotation(0);
@@ -112,7 +112,7 @@ void BattleDirector::PlayerReset() {
 }
 
 void BattleDirector::SelectPlonDataLoad(int selectslot, int k) {
-    if (selectslot < 0 || selectslot >= cs->kBattleTanks) return;
+    if (selectslot < 0 || selectslot >= CoreSystem::kBattleTanks) return;
     eng::Object* t = cs->playingtank[static_cast<size_t>(selectslot)];
     if (!t) return;
     for (size_t c = 0; c < t->childCount(); ++c) t->child(c)->setActive(false);
@@ -155,7 +155,7 @@ void BattleDirector::SelectPlonDataLoad(int selectslot, int k) {
 }
 
 void BattleDirector::TankSummon(int n) {
-    if (n < 1 || n > cs->kBattleTanks) return;
+    if (n < 1 || n > CoreSystem::kBattleTanks) return;
     const size_t i = static_cast<size_t>(n - 1);
     const int kind = cs->playerdata.batchtank[i];
     const PlonData& tank = cs->playerdata.tank[static_cast<size_t>(kind)];
@@ -185,7 +185,7 @@ void BattleDirector::TankSummon(int n) {
 
 eng::Routine BattleDirector::Tutorial8() {
     co_await eng::WaitRealtime{kTutorialMarkDelay};
-    CoreSystem* cs = cs->SharedSystem();
+    CoreSystem* cs = CoreSystem::SharedSystem();
     eng::Object* tank = cs ? cs->playingtank[0] : nullptr;
     if (!tank) co_return;
     for (const char* mark : {"상태바 / 레벨업확인 / 클릭", "상태바 / 클릭"})
@@ -193,7 +193,7 @@ eng::Routine BattleDirector::Tutorial8() {
 }
 
 void BattleDirector::IngameTankRecall(int n) {
-    if (n < 1 || n > cs->kBattleTanks) return;
+    if (n < 1 || n > CoreSystem::kBattleTanks) return;
     const size_t i = static_cast<size_t>(n - 1);
     const int kind = cs->playerdata.batchtank[i];
     const PlonData& tank = cs->playerdata.tank[static_cast<size_t>(kind)];
@@ -221,8 +221,10 @@ void BattleDirector::IngameTankRecall(int n) {
 }
 
 void BattleDirector::EnterSlot(int n) {
+    PlonData* held = TankInSlot(cs->playerdata, n);
+    if (!held) return;  // a deployment without a roster tank brings nothing onto the field
+    PlonData& tank = *held;
     const size_t i = static_cast<size_t>(n - 1);
-    PlonData& tank = cs->playerdata.tank[static_cast<size_t>(cs->playerdata.batchtank[i])];
     ++cs->ingamelevel[static_cast<size_t>(n)];
     eng::Object* t = cs->playingtank[i];
     eng::Object* marker = cs->playingplayer ? cs->playingplayer->find("플레이어이동지점 / 이동지점" + std::to_string(n)) : nullptr;
@@ -253,11 +255,11 @@ void BattleDirector::EnterSlot(int n) {
 
 void BattleDirector::ChangeIngameTankIcon() {
     if (!cs->Allobj) return;
-    for (size_t i = 0; i < static_cast<size_t>(cs->kBattleTanks); ++i) {
+    for (size_t i = 0; i < static_cast<size_t>(CoreSystem::kBattleTanks); ++i) {
         eng::Object* o = cs->Allobj->find(kSlotButton + std::to_string(i + 1) + " / 탱크");
         eng::Image* img = o ? o->get<eng::Image>() : nullptr;
         if (!img) continue;
-        const PlonData& tank = cs->playerdata.tank[static_cast<size_t>(cs->playerdata.batchtank[i])];
+        const PlonData& tank = ShownTankInSlot(cs->playerdata, static_cast<int>(i) + 1);
         const bool placeholder = tank.modelname.empty() || tank.modelname == kPlaceholderModel;
         const bool shown = cs->playingtank[i] && cs->playingtank[i]->activeSelf();
         img->setSprite(cs->ingameticon[i][placeholder || shown ? 0 : 1]);

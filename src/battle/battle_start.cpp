@@ -97,8 +97,8 @@ bool BattleDirector::GameStart() {
         if (eng::Object* l = cs->Allobj->find("게임플레이 / 로딩창")) l->setActive(true);
     }
     const std::string lower = "게임컨트롤러 / 조작버튼 / 아래메뉴 / 업그레이드 / 업그레이드탱크";
-    for (size_t i = 0; i < static_cast<size_t>(cs->kBattleTanks); ++i) {
-        const PlonData& t = cs->playerdata.tank[static_cast<size_t>(cs->playerdata.batchtank[i])];
+    for (size_t i = 0; i < static_cast<size_t>(CoreSystem::kBattleTanks); ++i) {
+        const PlonData& t = ShownTankInSlot(cs->playerdata, static_cast<int>(i) + 1);
         eng::Image* picture = nullptr;
         if (cs->Allobj)
             if (eng::Object* o = cs->Allobj->find(lower + std::to_string(i + 1) + " / 탱크")) picture = o->get<eng::Image>();
@@ -116,11 +116,11 @@ bool BattleDirector::GameStart() {
     // The last battle's levels would open item slots (and their bonuses) before this one starts.
     cs->ingamelevel.fill(0);
     cs->ingamelevel[1] = 1;
-    for (int k = 0; k < cs->kBattleTanks; ++k) cs->events().EqImgReflash(*cs, cs->playerdata.batchtank[static_cast<size_t>(k)]);
+    for (int k = 0; k < CoreSystem::kBattleTanks; ++k) cs->events().EqImgReflash(*cs, cs->playerdata.batchtank[static_cast<size_t>(k)]);
 
     cs->ClearDebuffs();
-    for (size_t i = 0; i < static_cast<size_t>(cs->kBattleTanks); ++i)
-        cs->nextatheal[i] = cs->playerdata.tank[static_cast<size_t>(cs->playerdata.batchtank[i])].assist3;
+    for (size_t i = 0; i < static_cast<size_t>(CoreSystem::kBattleTanks); ++i)
+        cs->nextatheal[i] = ShownTankInSlot(cs->playerdata, static_cast<int>(i) + 1).assist3;
     SkillReadyRen();
     cs->playerdata.skilltime1 = cs->playerdata.skilltime2 = 0;
     for (eng::Image* cool : cs->playerskillcool)
@@ -208,19 +208,18 @@ bool BattleDirector::SetLevel() {
     cs->monstertime = 0;
 
     PlayerPosInit();
-    for (int s = 1; s <= cs->kBattleTanks; ++s) {
+    for (int s = 1; s <= CoreSystem::kBattleTanks; ++s) {
         if (eng::Object* t = cs->playingtank[static_cast<size_t>(s - 1)]) t->setActive(s == 1);
         if (eng::Object* m = MarkerOf(cs->playingplayer, s)) m->setActive(false);
     }
-    for (size_t i = 0; i < static_cast<size_t>(cs->kBattleTanks); ++i) {
-        PlonData& t = cs->playerdata.tank[static_cast<size_t>(cs->playerdata.batchtank[i])];
-        t.plonhp = static_cast<float>(t.plonlasthp);
+    for (size_t i = 0; i < static_cast<size_t>(CoreSystem::kBattleTanks); ++i) {
+        if (PlonData* t = TankInSlot(cs->playerdata, static_cast<int>(i) + 1)) t->plonhp = static_cast<float>(t->plonlasthp);
     }
     return true;
 }
 
 void BattleDirector::PlayerPosInit() {
-    for (int s = 1; s <= cs->kBattleTanks; ++s) {
+    for (int s = 1; s <= CoreSystem::kBattleTanks; ++s) {
         eng::Object* t = cs->playingtank[static_cast<size_t>(s - 1)];
         eng::Object* spawn = TankSpawn(s);
         if (!t || !spawn) continue;
@@ -233,7 +232,7 @@ void BattleDirector::PlayerPosInit() {
 void BattleDirector::ResetTankPos() {
     if (eng::Object* m = MarkerOf(cs->playingplayer, 1)) m->setActive(false);
     TankLevel(1);
-    for (int s = 1; s <= cs->kBattleTanks; ++s) {
+    for (int s = 1; s <= CoreSystem::kBattleTanks; ++s) {
         const size_t i = static_cast<size_t>(s - 1);
         eng::Object* t = cs->playingtank[i];
         eng::Object* spawn = TankSpawn(s);
@@ -241,7 +240,7 @@ void BattleDirector::ResetTankPos() {
             if (t) t->setPosition(spawn->position());
             if (eng::Object* m = MarkerOf(cs->playingplayer, s)) m->setPosition(spawn->position());
         }
-        cs->playerdata.tank[static_cast<size_t>(cs->playerdata.batchtank[i])].plonstats = TankStats::idle;
+        if (PlonData* held = TankInSlot(cs->playerdata, static_cast<int>(i) + 1)) held->plonstats = TankStats::idle;
         if (t)
             if (auto* body = t->get<eng::Collider>()) body->velocity = {0, 0};
     }

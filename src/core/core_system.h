@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 
+#include "core/battle_slot.h"
 #include "core/battle_state.h"
 #include "core/game_events.h"
 #include "core/inventory.h"
@@ -84,7 +85,7 @@ public:
     static constexpr const char* kRootName = "전체오브젝트";
     static constexpr const char* kTankTemplate = "플레이캐릭터1";
     static constexpr const char* kTankName = "플레이캐릭터";  // + battle slot 1..5
-    static constexpr int kBattleTanks = 5;
+    static constexpr int kBattleTanks = BattleSlot::kCount;
     // Covers the store popup while a rewarded advert plays: the store shows it, the result hides it.
     static constexpr const char* kAdvertCover = "예비커버";
 

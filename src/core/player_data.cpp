@@ -1,6 +1,9 @@
 #include "core/player_data.h"
 
 #include <algorithm>
+#include <optional>
+
+#include "core/battle_slot.h"
 
 #include "engine/log.h"
 #include "engine/sprite.h"
@@ -115,6 +118,27 @@ void PlayerData::initdata(eng::Object* Allobj, eng::Object* playingplayer) {
 PlonData* TankOf(PlayerData& playerdata, int kind) {
     if (kind < 0 || static_cast<size_t>(kind) >= playerdata.tank.size()) return nullptr;
     return &playerdata.tank[static_cast<size_t>(kind)];
+}
+
+PlonData* TankInSlot(PlayerData& playerdata, BattleSlot slot) { return TankOf(playerdata, playerdata.batchtank[slot.index()]); }
+
+const PlonData* TankInSlot(const PlayerData& playerdata, BattleSlot slot) {
+    return TankInSlot(const_cast<PlayerData&>(playerdata), slot);
+}
+
+PlonData* TankInSlot(PlayerData& playerdata, int number) {
+    const std::optional<BattleSlot> slot = BattleSlot::FromNumber(number);
+    return slot ? TankInSlot(playerdata, *slot) : nullptr;
+}
+
+const PlonData* TankInSlot(const PlayerData& playerdata, int number) {
+    return TankInSlot(const_cast<PlayerData&>(playerdata), number);
+}
+
+const PlonData& ShownTankInSlot(const PlayerData& playerdata, int number) {
+    static const PlonData none{};
+    const PlonData* t = TankInSlot(playerdata, number);
+    return t ? *t : none;
 }
 
 // --- the tank record's grade and open slots -----------------------------------------------------

@@ -192,7 +192,7 @@ void Tutorial::TutorialUpgraded() {
 
 eng::Routine Tutorial::Tutorial7() {
     co_await eng::WaitRealtime{kMarkDelay};
-    CoreSystem* cs = cs->SharedSystem();
+    CoreSystem* cs = CoreSystem::SharedSystem();
     if (!cs) co_return;
     SetActiveAt(cs->Allobj, kSummonMark, true);
     SetActiveAt(cs->Allobj, kUpgradeBar, true);
@@ -200,7 +200,7 @@ eng::Routine Tutorial::Tutorial7() {
 
 eng::Routine Tutorial::Tutorial6() {
     co_await eng::WaitRealtime{kCameraDelay};
-    CoreSystem* cs = cs->SharedSystem();
+    CoreSystem* cs = CoreSystem::SharedSystem();
     if (!cs) co_return;
     if (cs->camera_s) {
         eng::Vec3 p = cs->camera_s->localPosition();

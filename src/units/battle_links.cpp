@@ -15,11 +15,7 @@ namespace {
 bool ValidSlot(int n) { return n >= 1 && n <= CoreSystem::kBattleTanks; }
 size_t Index(int n) { return static_cast<size_t>(n - 1); }
 
-const PlonData* SlotTank(const CoreSystem& cs, int n) {
-    const int kind = cs.playerdata.batchtank[Index(n)];
-    if (kind < 0 || static_cast<size_t>(kind) >= cs.playerdata.tank.size()) return nullptr;
-    return &cs.playerdata.tank[static_cast<size_t>(kind)];
-}
+const PlonData* SlotTank(const CoreSystem& cs, int n) { return TankInSlot(cs.playerdata, n); }
 
 }  // namespace
 

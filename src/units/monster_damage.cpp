@@ -38,9 +38,7 @@ const PlonData* SourceTank(const CoreSystem& cs, int slot) {
         eng::logWarn("enemy hit from battle slot %d: no such slot, no tank bonus", slot);
         return nullptr;
     }
-    const int kind = cs.playerdata.batchtank[static_cast<size_t>(slot)];
-    if (kind < 0 || static_cast<size_t>(kind) >= cs.playerdata.tank.size()) return nullptr;
-    return &cs.playerdata.tank[static_cast<size_t>(kind)];
+    return TankInSlot(cs.playerdata, slot + 1);
 }
 
 void SetSize(eng::Object* o, eng::Vec2 size) {

@@ -31,8 +31,7 @@ DamageSink g_sink = nullptr;
 bool ValidSlot(int s) { return s >= 0 && s < Cons::maxunit; }
 
 PlonData* TankRecord(CoreSystem* cs, int kind) {
-    if (!cs || kind < 0 || kind >= static_cast<int>(cs->playerdata.tank.size())) return nullptr;
-    return &cs->playerdata.tank[static_cast<size_t>(kind)];
+    return cs ? TankOf(cs->playerdata, kind) : nullptr;
 }
 
 // Local up direction of a z angle (degrees), as the object's own transform turns +y.

@@ -25,11 +25,7 @@ int SlotSuffix(std::string_view name, std::string_view literal) {
 
 float Distance2D(eng::Vec3 a, eng::Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-PlonData* SlotTank(CoreSystem& cs, int n) {
-    const int kind = cs.playerdata.batchtank[static_cast<size_t>(n - 1)];
-    if (kind < 0 || static_cast<size_t>(kind) >= cs.playerdata.tank.size()) return nullptr;
-    return &cs.playerdata.tank[static_cast<size_t>(kind)];
-}
+PlonData* SlotTank(CoreSystem& cs, int n) { return TankInSlot(cs.playerdata, n); }
 
 eng::Object* MoveMarker(const CoreSystem& cs, int n) {
     return cs.playingplayer ? cs.playingplayer->find("플레이어이동지점 / 이동지점" + std::to_string(n)) : nullptr;

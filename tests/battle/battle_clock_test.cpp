@@ -146,6 +146,24 @@ TEST_F(BattleClock, EndOfRespawnCountdownLeavesALiveTankAlone) {
     EXPECT_GT(cs->debuff(1, game::Debuff::Slow), 0);
 }
 
+TEST_F(BattleClock, EndOfRespawnCountdownForASlotWithoutARosterTankBringsNothingBack) {
+    // A deployment naming no kind of the roster (a damaged or foreign save) has no tank to bring
+    // back: the countdown ends and nothing else changes.
+    cs->g_gameload = 1;
+    for (int kind : {-1, static_cast<int>(cs->playerdata.tank.size())}) {
+        SCOPED_TRACE(kind);
+        cs->playerdata.batchtank[1] = kind;
+        cs->playingtank[1]->setActive(false);
+        cs->ingamerestime[2] = 0.5f;
+        cs->debuff(0, game::Debuff::Slow) = 3;
+        Frame(0.6);
+        EXPECT_EQ(cs->ingamerestime[2], 0);
+        EXPECT_EQ(cs->ingamelevel[2], 0);
+        EXPECT_FALSE(cs->playingtank[1]->activeSelf());
+        EXPECT_GT(cs->debuff(0, game::Debuff::Slow), 0);
+    }
+}
+
 TEST_F(BattleClock, FrozenWavesRunNoTimeline) {
     cs->g_gameload = 1;
     LoadScript({{0, 1}});
