@@ -36,6 +36,7 @@
 #include "engine/time.h"
 #include "ui/settings.h"
 #include "units/monster.h"
+#include "battle/battle_director.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ struct Battle {
         if (fullFight) cs->playerdata.batchtank = {1, 4, 5, 7, 9};
         DenseScript();
         cs->g_gamelevel = kStage;
-        if (!cs->GameStart()) {
+        if (!cs->battle().GameStart()) {
             error = "stage " + std::to_string(kStage + 1) + " did not start";
             return false;
         }
@@ -84,8 +85,8 @@ struct Battle {
                 if (e && e->activeSelf())
                     if (auto* m = e->get<game::Monster>(); m && m->IsBuilding()) e->setActive(false);
         fight_ = fullFight;
-        cs->SetMonsterSkip(5);  // the goal panel's confirm ...
-        cs->GetMonsterSkip();   // ... and the skip button: the timeline runs at once
+        cs->battle().SetMonsterSkip(5);  // the goal panel's confirm ...
+        cs->battle().GetMonsterSkip();   // ... and the skip button: the timeline runs at once
         for (int i = 0; i < kWarmFrames && !PoolFull(); ++i) Frame();
         if (!PoolFull()) {
             error = "the enemy pool never filled: " + std::to_string(Monsters()) + " monsters";
@@ -93,7 +94,7 @@ struct Battle {
         }
         if (fullFight) {
             cs->g_bolt = 1000000;
-            for (int n = 2; n <= 5; ++n) cs->TankSummon(n);
+            for (int n = 2; n <= 5; ++n) cs->battle().TankSummon(n);
             for (int i = 0; i < 30; ++i) Frame();  // the summon delay
             for (int n = 1; n <= 5; ++n) cs->ingamelevel[static_cast<size_t>(n)] = 5;
             cs->playerdata.CheckAssiset(cs->ingamelevel, *cs, *cs);
@@ -106,7 +107,7 @@ struct Battle {
                         towers.push_back(e->position());
             for (int n = 1; n <= 5 && !towers.empty(); ++n) {
                 const eng::Vec3 t = towers[static_cast<size_t>(n - 1) % towers.size()];
-                cs->SetMovePoint(n, {t.x - 200, t.y});
+                cs->battle().SetMovePoint(n, {t.x - 200, t.y});
             }
             for (int i = 0; i < 600; ++i) Frame();  // on their way
         }
@@ -149,7 +150,7 @@ struct Battle {
         game.cs->ontimecheck = 1;
         eng::Engine::frame();
         const auto t0 = std::chrono::steady_clock::now();
-        game.cs->CheckTimer();
+        game.cs->battle().CheckTimer();
         const auto t1 = std::chrono::steady_clock::now();
         return std::chrono::duration<double>(t1 - t0).count();
     }
@@ -233,9 +234,9 @@ void BM_BattleDrawFullFight(benchmark::State& state) {
     }
     // The field alone: the goal panel confirmed, the first hint put away.
     game::CoreSystem* cs = battle->game.cs;
-    cs->MissionCheck();
+    cs->battle().MissionCheck();
     if (eng::Object* hint = battle->game.find("전체오브젝트 / 최상위 / 튜토리얼 / T1")) hint->setActive(false);
-    if (state.range(0) == 1) cs->IngameTankShow(2);
+    if (state.range(0) == 1) cs->battle().IngameTankShow(2);
     // The top graphics quality: drawn at the window's whole 1600 x 900, sprites at full raster
     // (lower qualities draw a smaller picture and scale it up).
     cs->settings().SetGrapQual(3);

@@ -20,6 +20,7 @@
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/scene.h"
+#include "battle/battle_director.h"
 
 namespace {
 
@@ -38,12 +39,12 @@ struct DrawnBattle {
         }
         eng::Renderer::setVSync(false);  // time the drawing, not the wait for the display
         game.cs->g_gamelevel = 0;
-        if (!game.cs->GameStart()) {
+        if (!game.cs->battle().GameStart()) {
             error = "stage 1 did not start";
             return false;
         }
-        game.cs->SetMonsterSkip(5);
-        game.cs->GetMonsterSkip();
+        game.cs->battle().SetMonsterSkip(5);
+        game.cs->battle().GetMonsterSkip();
         for (int i = 0; i < kWarmFrames; ++i) Frame();
         return true;
     }

@@ -22,6 +22,7 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "platform/device.h"
+#include "ui/language.h"
 
 namespace {
 
@@ -67,8 +68,8 @@ void BM_StartUpToTitle(benchmark::State& state) {
         bool scripts = titled;
         for (int stage : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 69, 70})
             scripts = scripts && cs->round_nodes[static_cast<size_t>(stage)].size() >= 1500;
-        const bool items = titled && !cs->itemdata.empty() && !cs->langNnodes.empty() && !cs->langAnodes.empty() &&
-                           !cs->langInodes.empty();
+        const bool items = titled && !cs->itemdata.empty() && !cs->language().langNnodes.empty() && !cs->language().langAnodes.empty() &&
+                           !cs->language().langInodes.empty();
         eng::Engine::shutdown();
         if (!titled) {
             state.SkipWithError(("the title was not reached: " + why).c_str());
