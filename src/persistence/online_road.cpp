@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/log.h"
+#include "persistence/save_state.h"
 #include "persistence/save_store.h"
 #include "platform/device.h"
 #include "platform/online_rules.h"
@@ -232,13 +233,27 @@ bool OnlineRoad::LocalIsNewer() const {
     return !marker.empty() && std::filesystem::exists(marker, ec);
 }
 
+void OnlineRoad::KeepLocal(const std::string& text) {
+    // Marked as not yet in the cloud before it is written: a kill from here on loses nothing.
+    if (!hooks.store || !hooks.store->IsOpen()) return;
+    SetPending(true);
+    newestText_ = text;
+    StartRoutine(WatchLocal(hooks.store->Submit(text)));  // written off the main thread
+}
+
+eng::Routine OnlineRoad::WatchLocal(uint64_t save) {
+    SaveStore* store = hooks.store;
+    co_await eng::WaitUntil{[store, save] { return store->Done(save); }};
+    TellIfLocalFailed();
+}
+
+void OnlineRoad::TellIfLocalFailed() {
+    // Once per failed write; the next save writes the whole file again.
+    if (hooks.store && hooks.store->TakeFailure() && hooks.TellPlayer) hooks.TellPlayer(kSaveFailedMessage);
+}
+
 void OnlineRoad::CloudWrite(const std::string& text) {
-    // The local file first, marked as not yet in the cloud: a kill from here on loses nothing.
-    if (hooks.store && hooks.store->IsOpen()) {
-        SetPending(true);
-        newestText_ = text;
-        hooks.store->Submit(text);  // written off the main thread
-    }
+    KeepLocal(text);
     bsavedata = text;
     if (CheckLogin()) {
         OpenSavedGame(platform::kSavedGameName, true);

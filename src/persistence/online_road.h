@@ -57,6 +57,7 @@ struct OnlineHooks {
     std::function<void(bool)> ShowRelogin;                  // the relogin overlay on or off
     std::function<void(const std::string&)> ReloginText;    // its text
     std::function<void()> QuitApp;                          // the third failed start-up pass
+    std::function<void(const std::string&)> TellPlayer;     // a Korean text for the message line
 };
 
 class OnlineRoad {
@@ -102,6 +103,11 @@ public:
     void OpenSavedGame(const std::string& filename, bool bSave);
     // A save pass's text: kept as the local file, then sent to the cloud.
     void CloudWrite(const std::string& text);
+    // Only the local file, marked as not yet in the cloud (a save while signed out that
+    // cannot wait for a sign-in). A failed write is told to the player once it is known.
+    void KeepLocal(const std::string& text);
+    // Tells the player when the local file's last write failed (after a flush of the store).
+    void TellIfLocalFailed();
     // The text the loader reads: the local file's when it holds a save the cloud has not had.
     bool LocalIsNewer() const;
     std::string CloudBytes() const { return bsavedata; }
@@ -133,6 +139,7 @@ private:
     void ReadFailed();
     eng::Routine RetryWriteAfter(double seconds);
     eng::Routine RetryReadAfter(double seconds);
+    eng::Routine WatchLocal(uint64_t save);
     void StartRoutine(eng::Routine r);
     void Gauge(const std::string& m) const;
     void SetPending(bool on) const;

@@ -9,10 +9,13 @@
 #include <sstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "core/game_fixture.h"
 #include "engine/behaviour.h"
 #include "engine/main_thread_queue.h"
 #include "persistence/online_road.h"
+#include "persistence/save_state.h"
 #include "persistence/save_store.h"
 #include "platform/loopback_server.h"
 #include "platform/online_rules.h"
@@ -46,6 +49,7 @@ struct OnlineRoadFlow : ::testing::Test {
     int loads = 0, saves = 0, afterLangs = 0, quits = 0, updatePanels = 0;
     bool overlay = false;
     std::string gauge;
+    std::vector<std::string> told;  // the message line
     game::SaveStore store;
     std::string dir = gametest::scratchDir("online_road");
 
@@ -55,6 +59,7 @@ struct OnlineRoadFlow : ::testing::Test {
         g_test = g_gameload = g_signout = logintry = 0;
         loads = saves = afterLangs = quits = updatePanels = 0;
         fsDtime.reset();
+        told.clear();
         eng::MainThreadQueue::clear();
         platform::Services::install(platform::Services::fakes());
         game = static_cast<FakeGameService*>(platform::Services::get().game.get());
@@ -82,6 +87,7 @@ struct OnlineRoadFlow : ::testing::Test {
         h.ShowUpdatePanel = [this] { ++updatePanels; };
         h.ShowRelogin = [this](bool on) { overlay = on; };
         h.QuitApp = [this] { ++quits; };
+        h.TellPlayer = [this](const std::string& m) { told.push_back(m); };
     }
     void TearDown() override {
         f.scene.clear();
@@ -242,6 +248,36 @@ TEST_F(OnlineRoadFlow, AFailedCommitIsTriedAgainWithGrowingPausesUntilItGivesUp)
     game::StoredTable t;
     EXPECT_EQ(store.Read(t).source, game::SaveSource::Main);
     EXPECT_EQ(t[0].savedata[0].Savevelu, "2");
+}
+
+// The local file is kept on the cloud road too: when it cannot be written the player hears of
+// it once on the message line, the cloud still gets the save, and the next save writes the file.
+TEST_F(OnlineRoadFlow, AnUnwritableLocalFileIsToldAndTheNextSaveWritesIt) {
+    game->signedIn = true;
+    auto local = [this] {
+        store.Flush();
+        game::StoredTable t;
+        return store.Read(t).source == game::SaveSource::Main ? t[0].savedata[0].Savevelu : std::string("none");
+    };
+    road.CloudWrite(Table(1));
+    seconds(0.3);
+    ASSERT_EQ(local(), "1");
+    EXPECT_TRUE(told.empty());
+
+    // The temporary file lands on a device that is always full.
+    ASSERT_EQ(::symlink("/dev/full", store.TempPath().c_str()), 0);
+    road.CloudWrite(Table(2));
+    store.Flush();  // the writer thread has failed before the frames run
+    seconds(0.3);
+    EXPECT_EQ(told, std::vector<std::string>{game::kSaveFailedMessage});
+    EXPECT_EQ(local(), "1") << "the save before stays whole";
+    EXPECT_EQ(game->cloud, Table(2)) << "the cloud write goes on";
+    EXPECT_FALSE(road.LocalIsNewer()) << "the cloud holds the newest save";
+
+    road.CloudWrite(Table(3));
+    seconds(0.3);
+    EXPECT_EQ(local(), "3") << "the next save writes the file again";
+    EXPECT_EQ(told.size(), 1u) << "a write that worked says nothing";
 }
 
 TEST_F(OnlineRoadFlow, ASignedOutWriteSignsInFirstAndHandsBackToTheSaveOnFailure) {
