@@ -18,6 +18,7 @@
 #include "persistence/save_state.h"
 #include "persistence/save_store.h"
 #include "platform/loopback_server.h"
+#include "platform/test_certificate.h"
 #include "platform/online_rules.h"
 #include "platform/services.h"
 
@@ -365,7 +366,7 @@ struct OnlineWeb : OnlineRoadFlow {
     void use(const platform::ServiceSettings& s) {
         platform::Services& sv = platform::Services::get();
         sv.settings = s;
-        sv.http = std::make_unique<platform::CurlHttpClient>(platform::HttpLimits{1000, 2000, size_t{1} << 20});
+        sv.http = std::make_unique<platform::CurlHttpClient>(platform::HttpLimits{1000, 2000, size_t{1} << 20, {}});
     }
     // Frames until `done`, at most 5 s of wall time (the replies come from another thread).
     template <class F>
@@ -428,11 +429,15 @@ TEST_F(OnlineWeb, BadPagesLeaveTheTimeAsItWasAndNeverHoldUpAFrame) {
     serve("");
     srv->page("/big", std::string(10 << 20, 'x'));
     srv->redirect("/away", "http://localhost:1/elsewhere");
+    // An https page whose certificate the client does not trust: its time is never read.
+    const testtls::Files files = testtls::Write(dir + "/tls");
+    LoopbackServer tls(files.certificate, files.key);
+    tls.page("/t2", R"(var ServerTime = "20261220093000";)");
     road.timenow = At(8, 0, 0);
-    for (const char* page : {"/hang", "/big", "/away"}) {
+    for (const std::string& page : {srv->url("/hang"), srv->url("/big"), srv->url("/away"), tls.url("/t2")}) {
         SCOPED_TRACE(page);
         platform::ServiceSettings s = platform::Services::get().settings;
-        s.secondTimePage = srv->url(page);
+        s.secondTimePage = page;
         use(s);
         road.GetTime();
         // Past the client's total timeout of 2 s: every reply, or its failure, has come.
