@@ -60,6 +60,15 @@ int Versions(const std::string& folder) {
     return n;
 }
 
+// Whether a version in the cloud folder holds `text`, read from the disk alone (a service would
+// first let the work still queued finish).
+bool OnDisk(const std::string& folder, const std::string& text) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(fs::path(folder) / platform::kSavedGameName, ec))
+        if (e.path().extension() == ".save" && Slurp(e.path()).find(text) != std::string::npos) return true;
+    return false;
+}
+
 struct DeviceRoadGame : ::testing::Test {
     std::string cloud = (fs::temp_directory_path() / ("km_cloud_" + std::to_string(::getpid()))).string();
     FakeHttpClient* http = nullptr;
@@ -137,12 +146,20 @@ TEST_F(DeviceRoadGame, QuitThroughTheHookSavesBeforeTheProcessEnds) {
     EXPECT_NE(CloudSave(cloud).find("\"777\""), std::string::npos);
 }
 
-// Signed out, nothing reaches the cloud before a sign-in, but the process may end as soon as
-// the hook returns: the local file must hold the save by then, marked for the cloud.
-TEST_F(DeviceRoadGame, SignedOutTheBackgroundAndQuitHooksStillWriteTheLocalFileBeforeTheyReturn) {
+// The process may end as soon as the hook returns. Signed in, the local file and the cloud
+// hold the save by then; signed out nothing reaches the cloud before a sign-in, but the local
+// file holds it, marked for the cloud.
+TEST_F(DeviceRoadGame, TheBackgroundAndQuitHooksWriteTheSaveBeforeTheyReturnSignedInOrOut) {
     ASSERT_TRUE(g->boot()) << g->error;
     game::CoreSystem& cs = *g->cs;
     const std::string main = cs.saved().savestore.MainPath();
+    Player(900);
+    eng::Engine::scene()->sendPause(true);
+    EXPECT_NE(Slurp(main).find("\"900\""), std::string::npos);
+    EXPECT_TRUE(OnDisk(cloud, "\"900\"")) << "the cloud write is seen through as well";
+    EXPECT_FALSE(cs.online->LocalIsNewer());
+    eng::Engine::scene()->sendPause(false);
+
     platform::Services::get().game->signOut();
     Player(901);
     eng::Engine::scene()->sendPause(true);

@@ -434,7 +434,10 @@ TEST_F(OnlineWeb, BadPagesLeaveTheTimeAsItWasAndNeverHoldUpAFrame) {
     LoopbackServer tls(files.certificate, files.key);
     tls.page("/t2", R"(var ServerTime = "20261220093000";)");
     road.timenow = At(8, 0, 0);
-    for (const std::string& page : {srv->url("/hang"), srv->url("/big"), srv->url("/away"), tls.url("/t2")}) {
+    static const char kGarbage[] = "\x89PNG\r\n\x1a\n\0\0\xff var ServerTime = \"2026\0\";";
+    srv->page("/garbage", std::string(kGarbage, sizeof kGarbage - 1), "application/octet-stream");
+    for (const std::string& page :
+         {srv->url("/hang"), srv->url("/big"), srv->url("/away"), srv->url("/garbage"), tls.url("/t2")}) {
         SCOPED_TRACE(page);
         platform::ServiceSettings s = platform::Services::get().settings;
         s.secondTimePage = page;
