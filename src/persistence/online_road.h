@@ -10,11 +10,13 @@
 // that the loading display offers the player a retry: a new game never starts over a cloud
 // save that could not be read.
 //
-// Saving: every save is first kept as the local file (with a marker saying the cloud has not
-// had it yet), then written to the cloud, one write at a time (bSaving). A failed write is
-// tried again while signed in, at most platform::kCloudWriteTries times with a growing pause;
-// the marker goes only when the service reports the write of the newest text a success. At
-// the next start a marked local file is read instead of the older cloud copy.
+// Saving: every save is first kept as the local file (its text named in a marker of the texts
+// the cloud may lack), then written to the cloud, one write at a time (bSaving). A failed write
+// is tried again while signed in, at most platform::kCloudWriteTries times with a growing
+// pause; a write the service reports a success takes its text and every older one off the
+// marker. At the next start the local file is read instead of the cloud copy only when it
+// holds a text the marker names. A local file that cannot be written is told to the player on
+// the message line, and the next save writes it whole again.
 //
 // Every callback from a service checks that this road still exists: a language change
 // destroys the controller while replies may still be on their way.
@@ -142,7 +144,8 @@ private:
     eng::Routine WatchLocal(uint64_t save);
     void StartRoutine(eng::Routine r);
     void Gauge(const std::string& m) const;
-    void SetPending(bool on) const;
+    void MarkPending(const std::string& text) const;
+    void CloudHas(const std::string& text) const;
     void StartLoader();
     bool Test() const { return hooks.g_test && *hooks.g_test != 0; }
 

@@ -281,6 +281,43 @@ TEST_F(OnlineRoadFlow, AnUnwritableLocalFileIsToldAndTheNextSaveWritesIt) {
     EXPECT_EQ(told.size(), 1u) << "a write that worked says nothing";
 }
 
+// The next start reads the local file instead of the cloud only while it holds a save the cloud
+// lacks: a local file left behind by failed writes never wins over a newer cloud copy.
+TEST_F(OnlineRoadFlow, TheLocalFileIsPreferredOnlyWhileItHoldsWhatTheCloudLacks) {
+    game->signedIn = true;
+    road.CloudWrite(Table(1));
+    seconds(0.3);
+    store.Flush();
+    ASSERT_FALSE(road.LocalIsNewer());
+
+    // The local file cannot take saves 2 and 3; save 2 reaches the cloud, save 3 nowhere.
+    auto fullDisk = [this] { ASSERT_EQ(::symlink("/dev/full", store.TempPath().c_str()), 0); };
+    fullDisk();
+    game->delayFrames[FakeGameService::Commit] = 5;
+    road.CloudWrite(Table(2));
+    store.Flush();
+    f.step();
+    f.step();
+    ASSERT_EQ(calls(FakeGameService::Commit), 2) << "save 2 is being committed";
+    game->failures[FakeGameService::Commit] = 100;
+    fullDisk();
+    road.CloudWrite(Table(3));
+    store.Flush();
+    seconds(40);
+    ASSERT_EQ(game->cloud, Table(2));
+    game::StoredTable t;
+    ASSERT_EQ(store.Read(t).source, game::SaveSource::Main);
+    ASSERT_EQ(t[0].savedata[0].Savevelu, "1");
+    EXPECT_FALSE(road.LocalIsNewer()) << "the local file holds save 1, older than the cloud's";
+
+    // A local file that holds the newest save is preferred as before.
+    road.CloudWrite(Table(4));
+    store.Flush();
+    seconds(40);
+    EXPECT_EQ(game->cloud, Table(2));
+    EXPECT_TRUE(road.LocalIsNewer());
+}
+
 TEST_F(OnlineRoadFlow, ASignedOutWriteSignsInFirstAndHandsBackToTheSaveOnFailure) {
     road.CloudWrite(Table(1));
     seconds(0.2);
