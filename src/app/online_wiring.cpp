@@ -2,6 +2,7 @@
 // save hooks of the cloud road, the app hooks (quit, background, focus) and the rewarded
 // adverts. The road itself is persistence/online_road.cpp.
 #include <string>
+#include <utility>
 
 #include "core/core_system.h"
 #include "engine/engine.h"
@@ -71,6 +72,9 @@ void CoreSystem::WireOnline() {
         if (eng::Object* o = Under(Allobj, "relogin / relogincanvas / text"))
             if (auto* t = o->get<eng::Text>()) t->setText(language().LanguageNRenew(m));
     };
+    h.TellPlayer = [this](const std::string& m) {
+        if (saved().savehooks.TellPlayer) saved().savehooks.TellPlayer(m);
+    };
     h.QuitApp = [] {
         platform::Device::get().quitApp();
         eng::Engine::requestQuit();
@@ -111,20 +115,26 @@ bool CoreSystem::CheckLogin() const { return online->CheckLogin(); }
 // --- app hooks ------------------------------------------------------------------------------
 
 void CoreSystem::SaveForExit() {
-    // The process may end as soon as this returns: no waits, and the cloud write's open and
-    // commit are seen through here.
-    const bool signedIn = saved().g_test == 0 && CheckLogin();
-    if (saved().g_test == 0 && !signedIn) {
-        DataSave();  // the relogin overlay; nothing can reach the cloud now
-        return;
-    }
-    if (playerdata.tutorial < kTutorialFinished || !saved().loadfinished) return;
-    if (saved().g_test == 0 && g_gameload != 1) return;
+    // The process may end as soon as this returns: no waits, and the local file and the cloud
+    // write's open and commit are seen through here.
+    SaveState& sv = saved();
+    const bool signedIn = sv.g_test == 0 && CheckLogin();
+    if (sv.g_test == 0 && !signedIn) DataSave();  // the relogin overlay; the cloud waits for a sign-in
+    if (playerdata.tutorial < kTutorialFinished || !sv.loadfinished) return;
+    if (sv.g_test == 0 && g_gameload != 1) return;
     ++savecount;
     online->GetTime();
-    saved().fsDtime = online->timenow;
-    saved().SaveNow();
-    saved().savestore.Flush();
+    sv.fsDtime = online->timenow;
+    if (sv.g_test == 0 && !signedIn) {
+        // Signed out the save still reaches the local file, marked for the cloud.
+        auto cloud = std::exchange(sv.savehooks.CloudWrite, [this](const std::string& t) { online->KeepLocal(t); });
+        sv.SaveNow();
+        sv.savehooks.CloudWrite = std::move(cloud);
+    } else {
+        sv.SaveNow();
+    }
+    sv.savestore.Flush();
+    if (sv.g_test == 0) online->TellIfLocalFailed();
     eng::MainThreadQueue::drainUntilEmpty(kExitDrainRounds);
 }
 

@@ -1,10 +1,14 @@
 #include "persistence/online_road.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <vector>
 
 #include "engine/log.h"
+#include "persistence/save_state.h"
 #include "persistence/save_store.h"
 #include "platform/device.h"
 #include "platform/online_rules.h"
@@ -213,32 +217,118 @@ std::string OnlineRoad::PendingMarker() const {
     return hooks.store && hooks.store->IsOpen() ? hooks.store->MainPath() + ".cloudpending" : std::string();
 }
 
-void OnlineRoad::SetPending(bool on) const {
+namespace {
+
+// Names a save text in the marker: the same text gives the same name in every run.
+std::string TextName(const std::string& text) {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char out[17];
+    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
+    return out;
+}
+
+std::vector<std::string> MarkerLines(const std::string& marker) {
+    std::vector<std::string> lines;
+    std::ifstream in(marker, std::ios::binary);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// Whole or not at all: a kill while the marker changes leaves the one before.
+void WriteMarker(const std::string& marker, const std::vector<std::string>& lines) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(marker).parent_path(), ec);
+    const std::string tmp = marker + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        for (const std::string& l : lines) out << l << '\n';
+        if (!out.flush()) {
+            eng::logWarn("online: %s not written", tmp.c_str());
+            return;
+        }
+    }
+    std::filesystem::rename(tmp, marker, ec);
+    if (ec) eng::logWarn("online: %s not written: %s", marker.c_str(), ec.message().c_str());
+}
+
+std::optional<std::string> FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+// The marker names every text handed to the local file that the cloud may lack, oldest first.
+// The local file is newer than the cloud only when it holds one of them: a text whose write
+// failed leaves the file with an older one, which a cloud write may have overtaken.
+void OnlineRoad::MarkPending(const std::string& text) const {
+    const std::string marker = PendingMarker();
+    if (marker.empty()) return;
+    std::vector<std::string> lines = MarkerLines(marker);
+    const std::string name = TextName(text);
+    if (!lines.empty() && lines.back() == name) return;
+    lines.push_back(name);
+    WriteMarker(marker, lines);
+}
+
+void OnlineRoad::CloudHas(const std::string& text) const {
     const std::string marker = PendingMarker();
     if (marker.empty()) return;
     std::error_code ec;
-    if (!on) {
+    if (text == newestText_) {
         std::filesystem::remove(marker, ec);
         return;
     }
-    if (std::filesystem::exists(marker, ec)) return;
-    std::filesystem::create_directories(std::filesystem::path(marker).parent_path(), ec);
-    std::ofstream(marker, std::ios::binary) << "1";
+    // Texts up to this one are in the cloud or overtaken by it; later ones may not be.
+    std::vector<std::string> lines = MarkerLines(marker);
+    const auto at = std::find(lines.rbegin(), lines.rend(), TextName(text));
+    if (at == lines.rend()) return;
+    lines.erase(lines.begin(), at.base());
+    if (lines.empty()) std::filesystem::remove(marker, ec);
+    else WriteMarker(marker, lines);
 }
 
 bool OnlineRoad::LocalIsNewer() const {
     const std::string marker = PendingMarker();
     std::error_code ec;
-    return !marker.empty() && std::filesystem::exists(marker, ec);
+    if (marker.empty() || !std::filesystem::exists(marker, ec)) return false;
+    const std::vector<std::string> lines = MarkerLines(marker);
+    hooks.store->Flush();  // the file as the saves handed over left it
+    // Between the store's two renames the new save is the temporary file, put in place on reading.
+    std::optional<std::string> local = FileText(hooks.store->MainPath());
+    if (!local) local = FileText(hooks.store->TempPath());
+    return local && std::find(lines.begin(), lines.end(), TextName(*local)) != lines.end();
+}
+
+void OnlineRoad::KeepLocal(const std::string& text) {
+    // Marked as not yet in the cloud before it is written: a kill from here on loses nothing.
+    if (!hooks.store || !hooks.store->IsOpen()) return;
+    MarkPending(text);
+    newestText_ = text;
+    StartRoutine(WatchLocal(hooks.store->Submit(text)));  // written off the main thread
+}
+
+eng::Routine OnlineRoad::WatchLocal(uint64_t save) {
+    SaveStore* store = hooks.store;
+    co_await eng::WaitUntil{[store, save] { return store->Done(save); }};
+    TellIfLocalFailed();
+}
+
+void OnlineRoad::TellIfLocalFailed() {
+    // Once per failed write; the next save writes the whole file again.
+    if (hooks.store && hooks.store->TakeFailure() && hooks.TellPlayer) hooks.TellPlayer(kSaveFailedMessage);
 }
 
 void OnlineRoad::CloudWrite(const std::string& text) {
-    // The local file first, marked as not yet in the cloud: a kill from here on loses nothing.
-    if (hooks.store && hooks.store->IsOpen()) {
-        SetPending(true);
-        newestText_ = text;
-        hooks.store->Submit(text);  // written off the main thread
-    }
+    KeepLocal(text);
     bsavedata = text;
     if (CheckLogin()) {
         OpenSavedGame(platform::kSavedGameName, true);
@@ -273,8 +363,7 @@ void OnlineRoad::OnSavedGameWritten(ServiceStatus s, const std::string& bytes) {
     }
     ++cloudWrites;
     cloudWriteFailures = 0;
-    // The cloud now holds the local file's newest text; a newer one keeps its mark.
-    if (bytes == newestText_) SetPending(false);
+    CloudHas(bytes);
     // A save refused while this one was open left newer bytes: they go now.
     if (bytes != bsavedata) OpenSavedGame(platform::kSavedGameName, true);
 }

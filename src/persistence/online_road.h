@@ -10,11 +10,13 @@
 // that the loading display offers the player a retry: a new game never starts over a cloud
 // save that could not be read.
 //
-// Saving: every save is first kept as the local file (with a marker saying the cloud has not
-// had it yet), then written to the cloud, one write at a time (bSaving). A failed write is
-// tried again while signed in, at most platform::kCloudWriteTries times with a growing pause;
-// the marker goes only when the service reports the write of the newest text a success. At
-// the next start a marked local file is read instead of the older cloud copy.
+// Saving: every save is first kept as the local file (its text named in a marker of the texts
+// the cloud may lack), then written to the cloud, one write at a time (bSaving). A failed write
+// is tried again while signed in, at most platform::kCloudWriteTries times with a growing
+// pause; a write the service reports a success takes its text and every older one off the
+// marker. At the next start the local file is read instead of the cloud copy only when it
+// holds a text the marker names. A local file that cannot be written is told to the player on
+// the message line, and the next save writes it whole again.
 //
 // Every callback from a service checks that this road still exists: a language change
 // destroys the controller while replies may still be on their way.
@@ -57,6 +59,7 @@ struct OnlineHooks {
     std::function<void(bool)> ShowRelogin;                  // the relogin overlay on or off
     std::function<void(const std::string&)> ReloginText;    // its text
     std::function<void()> QuitApp;                          // the third failed start-up pass
+    std::function<void(const std::string&)> TellPlayer;     // a Korean text for the message line
 };
 
 class OnlineRoad {
@@ -102,6 +105,11 @@ public:
     void OpenSavedGame(const std::string& filename, bool bSave);
     // A save pass's text: kept as the local file, then sent to the cloud.
     void CloudWrite(const std::string& text);
+    // Only the local file, marked as not yet in the cloud (a save while signed out that
+    // cannot wait for a sign-in). A failed write is told to the player once it is known.
+    void KeepLocal(const std::string& text);
+    // Tells the player when the local file's last write failed (after a flush of the store).
+    void TellIfLocalFailed();
     // The text the loader reads: the local file's when it holds a save the cloud has not had.
     bool LocalIsNewer() const;
     std::string CloudBytes() const { return bsavedata; }
@@ -133,9 +141,11 @@ private:
     void ReadFailed();
     eng::Routine RetryWriteAfter(double seconds);
     eng::Routine RetryReadAfter(double seconds);
+    eng::Routine WatchLocal(uint64_t save);
     void StartRoutine(eng::Routine r);
     void Gauge(const std::string& m) const;
-    void SetPending(bool on) const;
+    void MarkPending(const std::string& text) const;
+    void CloudHas(const std::string& text) const;
     void StartLoader();
     bool Test() const { return hooks.g_test && *hooks.g_test != 0; }
 

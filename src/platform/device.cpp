@@ -43,19 +43,31 @@ bool SdlDevice::isAndroid() const {
 #endif
 }
 
-bool SdlDevice::internetReachable() const {
-    // What a phone reports too: a network is up, not that a server answers. No traffic, so
-    // it is cheap enough for the main thread.
+std::vector<NetInterface> SystemInterfaces() {
+    std::vector<NetInterface> out;
     ifaddrs* list = nullptr;
-    if (::getifaddrs(&list) != 0) return false;
-    bool up = false;
-    for (ifaddrs* a = list; a && !up; a = a->ifa_next) {
-        const unsigned flags = a->ifa_flags;
-        up = a->ifa_addr && (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
+    if (::getifaddrs(&list) != 0) return out;
+    for (ifaddrs* a = list; a; a = a->ifa_next) {
+        NetInterface n;
+        n.name = a->ifa_name ? a->ifa_name : "";
+        n.hasAddress = a->ifa_addr != nullptr;
+        n.up = (a->ifa_flags & IFF_UP) != 0;
+        n.running = (a->ifa_flags & IFF_RUNNING) != 0;
+        n.loopback = (a->ifa_flags & IFF_LOOPBACK) != 0;
+        out.push_back(std::move(n));
     }
     ::freeifaddrs(list);
-    return up;
+    return out;
 }
+
+bool AnyNetworkUp(const std::vector<NetInterface>& interfaces) {
+    for (const NetInterface& n : interfaces)
+        if (n.hasAddress && n.up && n.running && !n.loopback) return true;
+    return false;
+}
+
+// Cheap enough for the main thread: the interface list only.
+bool SdlDevice::internetReachable() const { return interfaces_ && AnyNetworkUp(interfaces_()); }
 
 std::string SdlDevice::appVersion() const { return KM_APP_VERSION; }
 

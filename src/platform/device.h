@@ -1,8 +1,10 @@
 #pragma once
 // Facts about the device the game runs on, behind an interface so tests can pretend to be
 // any device.
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -23,15 +25,35 @@ public:
     static void install(std::unique_ptr<Device> d);
 };
 
+// A network interface as the desktop's internet check sees it.
+struct NetInterface {
+    std::string name;
+    bool hasAddress = false;
+    bool up = false;
+    bool running = false;
+    bool loopback = false;
+};
+// The system's interfaces (empty when the system cannot list them).
+std::vector<NetInterface> SystemInterfaces();
+// What a phone reports too: a network other than the loopback is up, running and has an
+// address. No traffic is sent.
+bool AnyNetworkUp(const std::vector<NetInterface>& interfaces);
+
 // The real device, read through SDL.
 class SdlDevice final : public Device {
 public:
+    using InterfaceList = std::function<std::vector<NetInterface>()>;
+    // `interfaces` lists the network interfaces (a test's own list instead of the system's).
+    explicit SdlDevice(InterfaceList interfaces = SystemInterfaces) : interfaces_(std::move(interfaces)) {}
     std::string systemLanguage() const override;
     bool isAndroid() const override;
     // True while a network other than the loopback is up.
     bool internetReachable() const override;
     std::string appVersion() const override;
     void quitApp() override;
+
+private:
+    InterfaceList interfaces_;
 };
 
 // A device whose facts a test sets.

@@ -92,6 +92,7 @@ HttpReply CurlHttpClient::fetch(const std::string& url, const HttpLimits& limits
         char err[CURL_ERROR_SIZE] = {};
         curl_easy_setopt(c, CURLOPT_URL, current.c_str());
         curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+        if (!limits.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, limits.caFile.c_str());
         curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);  // each hop is checked below
         curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);

@@ -47,6 +47,9 @@ struct HttpLimits {
     long connectTimeoutMs = 5000;
     long totalTimeoutMs = 10000;
     size_t maxBodyBytes = size_t{1} << 20;
+    // The certificates an https page must chain to, as a PEM file; empty: the system's. The
+    // page's certificate and name are always checked.
+    std::string caFile;
 };
 
 // True for "http://host..." and "https://host..." only (checked by curl's URL parser).

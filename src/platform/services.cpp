@@ -15,7 +15,7 @@ Services Services::desktop(const ServiceSettings& settings, const std::string& u
     s.settings = settings;
     s.game = std::make_unique<DesktopGameService>(settings.cloudFolder(userDir));
     s.http = std::make_unique<CurlHttpClient>(
-        HttpLimits{settings.connectTimeoutMs, settings.totalTimeoutMs, settings.maxBodyBytes});
+        HttpLimits{settings.connectTimeoutMs, settings.totalTimeoutMs, settings.maxBodyBytes, {}});
     s.adverts = std::make_unique<NoAdverts>();
     s.store = std::make_unique<DesktopStorePage>();
     return s;

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "app/game_components.h"
 #include "battle/battle_director.h"
 #include "core/core_system.h"
@@ -22,6 +24,7 @@
 #include "platform/online_rules.h"
 #include "platform/services.h"
 #include "support/shipped_game.h"
+#include "ui/language.h"
 
 namespace fs = std::filesystem;
 using platform::FakeHttpClient;
@@ -55,6 +58,15 @@ int Versions(const std::string& folder) {
     for (const auto& e : fs::directory_iterator(fs::path(folder) / platform::kSavedGameName, ec))
         n += e.path().extension() == ".save";
     return n;
+}
+
+// Whether a version in the cloud folder holds `text`, read from the disk alone (a service would
+// first let the work still queued finish).
+bool OnDisk(const std::string& folder, const std::string& text) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(fs::path(folder) / platform::kSavedGameName, ec))
+        if (e.path().extension() == ".save" && Slurp(e.path()).find(text) != std::string::npos) return true;
+    return false;
 }
 
 struct DeviceRoadGame : ::testing::Test {
@@ -132,6 +144,51 @@ TEST_F(DeviceRoadGame, QuitThroughTheHookSavesBeforeTheProcessEnds) {
     EXPECT_TRUE(eng::Engine::quitRequested());
     eng::Engine::shutdown();  // the quit hook runs here
     EXPECT_NE(CloudSave(cloud).find("\"777\""), std::string::npos);
+}
+
+// The process may end as soon as the hook returns. Signed in, the local file and the cloud
+// hold the save by then; signed out nothing reaches the cloud before a sign-in, but the local
+// file holds it, marked for the cloud.
+TEST_F(DeviceRoadGame, TheBackgroundAndQuitHooksWriteTheSaveBeforeTheyReturnSignedInOrOut) {
+    ASSERT_TRUE(g->boot()) << g->error;
+    game::CoreSystem& cs = *g->cs;
+    const std::string main = cs.saved().savestore.MainPath();
+    Player(900);
+    eng::Engine::scene()->sendPause(true);
+    EXPECT_NE(Slurp(main).find("\"900\""), std::string::npos);
+    EXPECT_TRUE(OnDisk(cloud, "\"900\"")) << "the cloud write is seen through as well";
+    EXPECT_FALSE(cs.online->LocalIsNewer());
+    eng::Engine::scene()->sendPause(false);
+
+    platform::Services::get().game->signOut();
+    Player(901);
+    eng::Engine::scene()->sendPause(true);
+    EXPECT_NE(Slurp(main).find("\"901\""), std::string::npos) << "written before the hook returned";
+    EXPECT_TRUE(cs.online->LocalIsNewer()) << "and marked as not yet in the cloud";
+    EXPECT_TRUE(g->active("전체오브젝트 / relogin")) << "the relogin overlay as before";
+    EXPECT_EQ(CloudSave(cloud).find("\"901\""), std::string::npos);
+
+    eng::Engine::scene()->sendPause(false);
+    platform::Services::get().game->signOut();
+    Player(902);
+    eng::Engine::shutdown();  // the quit hook runs here
+    EXPECT_NE(Slurp(main).find("\"902\""), std::string::npos);
+}
+
+// The local file the cloud road keeps beside the cloud: a failed write shows on the message line.
+TEST_F(DeviceRoadGame, ALocalFileThatCannotBeWrittenShowsOnTheMessageLine) {
+    ASSERT_TRUE(g->boot()) << g->error;
+    game::CoreSystem& cs = *g->cs;
+    const std::string line = "전체오브젝트 / 최상위 / 자동안내 / 윈도우 / 글자";
+    g->find(line)->get<eng::Text>()->setText("");
+    // The temporary file lands on a device that is always full.
+    fs::create_directories(fs::path(cs.saved().savestore.TempPath()).parent_path());
+    ASSERT_EQ(::symlink("/dev/full", cs.saved().savestore.TempPath().c_str()), 0);
+    Player(903);
+    ASSERT_TRUE(g->run("background\nforeground\nframes 2")) << g->error;
+    EXPECT_NE(CloudSave(cloud).find("\"903\""), std::string::npos) << "the cloud has it";
+    EXPECT_EQ(g->find(line)->get<eng::Text>()->text, cs.language().LanguageNRenew(game::kSaveFailedMessage));
+    EXPECT_EQ(Slurp(cs.saved().savestore.MainPath()).find("\"903\""), std::string::npos);
 }
 
 TEST_F(DeviceRoadGame, BackWithoutInternetInTheLanguagePassStartsAgainFromTheBootScene) {

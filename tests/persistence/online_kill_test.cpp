@@ -171,7 +171,9 @@ TEST(OnlineKill, EveryKillLeavesWholeSavesNoOlderThanTheLastCompletedWrite) {
             eng::MainThreadQueue::drainUntilEmpty(8);
         }
         const int cloud = NumberOf(cloudText);
-        if (lastCloud > 0) EXPECT_GE(cloud, lastCloud) << "the cloud folder holds a whole save";
+        if (lastCloud > 0) {
+            EXPECT_GE(cloud, lastCloud) << "the cloud folder holds a whole save";
+        }
         // What the next start reads.
         game::OnlineRoad road;
         road.hooks.store = &store;

@@ -9,12 +9,16 @@
 #include <sstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "core/game_fixture.h"
 #include "engine/behaviour.h"
 #include "engine/main_thread_queue.h"
 #include "persistence/online_road.h"
+#include "persistence/save_state.h"
 #include "persistence/save_store.h"
 #include "platform/loopback_server.h"
+#include "platform/test_certificate.h"
 #include "platform/online_rules.h"
 #include "platform/services.h"
 
@@ -46,6 +50,7 @@ struct OnlineRoadFlow : ::testing::Test {
     int loads = 0, saves = 0, afterLangs = 0, quits = 0, updatePanels = 0;
     bool overlay = false;
     std::string gauge;
+    std::vector<std::string> told;  // the message line
     game::SaveStore store;
     std::string dir = gametest::scratchDir("online_road");
 
@@ -55,6 +60,7 @@ struct OnlineRoadFlow : ::testing::Test {
         g_test = g_gameload = g_signout = logintry = 0;
         loads = saves = afterLangs = quits = updatePanels = 0;
         fsDtime.reset();
+        told.clear();
         eng::MainThreadQueue::clear();
         platform::Services::install(platform::Services::fakes());
         game = static_cast<FakeGameService*>(platform::Services::get().game.get());
@@ -82,6 +88,7 @@ struct OnlineRoadFlow : ::testing::Test {
         h.ShowUpdatePanel = [this] { ++updatePanels; };
         h.ShowRelogin = [this](bool on) { overlay = on; };
         h.QuitApp = [this] { ++quits; };
+        h.TellPlayer = [this](const std::string& m) { told.push_back(m); };
     }
     void TearDown() override {
         f.scene.clear();
@@ -244,6 +251,73 @@ TEST_F(OnlineRoadFlow, AFailedCommitIsTriedAgainWithGrowingPausesUntilItGivesUp)
     EXPECT_EQ(t[0].savedata[0].Savevelu, "2");
 }
 
+// The local file is kept on the cloud road too: when it cannot be written the player hears of
+// it once on the message line, the cloud still gets the save, and the next save writes the file.
+TEST_F(OnlineRoadFlow, AnUnwritableLocalFileIsToldAndTheNextSaveWritesIt) {
+    game->signedIn = true;
+    auto local = [this] {
+        store.Flush();
+        game::StoredTable t;
+        return store.Read(t).source == game::SaveSource::Main ? t[0].savedata[0].Savevelu : std::string("none");
+    };
+    road.CloudWrite(Table(1));
+    seconds(0.3);
+    ASSERT_EQ(local(), "1");
+    EXPECT_TRUE(told.empty());
+
+    // The temporary file lands on a device that is always full.
+    ASSERT_EQ(::symlink("/dev/full", store.TempPath().c_str()), 0);
+    road.CloudWrite(Table(2));
+    store.Flush();  // the writer thread has failed before the frames run
+    seconds(0.3);
+    EXPECT_EQ(told, std::vector<std::string>{game::kSaveFailedMessage});
+    EXPECT_EQ(local(), "1") << "the save before stays whole";
+    EXPECT_EQ(game->cloud, Table(2)) << "the cloud write goes on";
+    EXPECT_FALSE(road.LocalIsNewer()) << "the cloud holds the newest save";
+
+    road.CloudWrite(Table(3));
+    seconds(0.3);
+    EXPECT_EQ(local(), "3") << "the next save writes the file again";
+    EXPECT_EQ(told.size(), 1u) << "a write that worked says nothing";
+}
+
+// The next start reads the local file instead of the cloud only while it holds a save the cloud
+// lacks: a local file left behind by failed writes never wins over a newer cloud copy.
+TEST_F(OnlineRoadFlow, TheLocalFileIsPreferredOnlyWhileItHoldsWhatTheCloudLacks) {
+    game->signedIn = true;
+    road.CloudWrite(Table(1));
+    seconds(0.3);
+    store.Flush();
+    ASSERT_FALSE(road.LocalIsNewer());
+
+    // The local file cannot take saves 2 and 3; save 2 reaches the cloud, save 3 nowhere.
+    auto fullDisk = [this] { ASSERT_EQ(::symlink("/dev/full", store.TempPath().c_str()), 0); };
+    fullDisk();
+    game->delayFrames[FakeGameService::Commit] = 5;
+    road.CloudWrite(Table(2));
+    store.Flush();
+    f.step();
+    f.step();
+    ASSERT_EQ(calls(FakeGameService::Commit), 2) << "save 2 is being committed";
+    game->failures[FakeGameService::Commit] = 100;
+    fullDisk();
+    road.CloudWrite(Table(3));
+    store.Flush();
+    seconds(40);
+    ASSERT_EQ(game->cloud, Table(2));
+    game::StoredTable t;
+    ASSERT_EQ(store.Read(t).source, game::SaveSource::Main);
+    ASSERT_EQ(t[0].savedata[0].Savevelu, "1");
+    EXPECT_FALSE(road.LocalIsNewer()) << "the local file holds save 1, older than the cloud's";
+
+    // A local file that holds the newest save is preferred as before.
+    road.CloudWrite(Table(4));
+    store.Flush();
+    seconds(40);
+    EXPECT_EQ(game->cloud, Table(2));
+    EXPECT_TRUE(road.LocalIsNewer());
+}
+
 TEST_F(OnlineRoadFlow, ASignedOutWriteSignsInFirstAndHandsBackToTheSaveOnFailure) {
     road.CloudWrite(Table(1));
     seconds(0.2);
@@ -329,7 +403,7 @@ struct OnlineWeb : OnlineRoadFlow {
     void use(const platform::ServiceSettings& s) {
         platform::Services& sv = platform::Services::get();
         sv.settings = s;
-        sv.http = std::make_unique<platform::CurlHttpClient>(platform::HttpLimits{1000, 2000, size_t{1} << 20});
+        sv.http = std::make_unique<platform::CurlHttpClient>(platform::HttpLimits{1000, 2000, size_t{1} << 20, {}});
     }
     // Frames until `done`, at most 5 s of wall time (the replies come from another thread).
     template <class F>
@@ -392,11 +466,18 @@ TEST_F(OnlineWeb, BadPagesLeaveTheTimeAsItWasAndNeverHoldUpAFrame) {
     serve("");
     srv->page("/big", std::string(10 << 20, 'x'));
     srv->redirect("/away", "http://localhost:1/elsewhere");
+    // An https page whose certificate the client does not trust: its time is never read.
+    const testtls::Files files = testtls::Write(dir + "/tls");
+    LoopbackServer tls(files.certificate, files.key);
+    tls.page("/t2", R"(var ServerTime = "20261220093000";)");
     road.timenow = At(8, 0, 0);
-    for (const char* page : {"/hang", "/big", "/away"}) {
+    static const char kGarbage[] = "\x89PNG\r\n\x1a\n\0\0\xff var ServerTime = \"2026\0\";";
+    srv->page("/garbage", std::string(kGarbage, sizeof kGarbage - 1), "application/octet-stream");
+    for (const std::string& page :
+         {srv->url("/hang"), srv->url("/big"), srv->url("/away"), srv->url("/garbage"), tls.url("/t2")}) {
         SCOPED_TRACE(page);
         platform::ServiceSettings s = platform::Services::get().settings;
-        s.secondTimePage = srv->url(page);
+        s.secondTimePage = page;
         use(s);
         road.GetTime();
         // Past the client's total timeout of 2 s: every reply, or its failure, has come.

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
+#include <unistd.h>
+
 #include "engine/main_thread_queue.h"
 #include "loopback_server.h"
+#include "test_certificate.h"
 #include "platform/http.h"
 #include "platform/web_checks.h"
 #include "support/log_capture.h"
@@ -30,7 +34,7 @@ PageTime at(int y, unsigned mo, unsigned d, int h, int mi, int s) {
 struct Web : ::testing::Test {
     LogLines log;
     LoopbackServer srv;
-    HttpLimits limits{2000, 3000, 1 << 20};
+    HttpLimits limits{2000, 3000, 1 << 20, {}};
 
     void SetUp() override {
         MainThreadQueue::clear();
@@ -174,6 +178,40 @@ TEST_F(Web, BadPagesAnswerNothingAndLeaveThePageTimeUnknown) {
     EXPECT_EQ(same.body, kTimePage);
 }
 
+// https pages are read like http ones, with the certificate and the name checked: a page whose
+// certificate the client does not trust answers nothing, and so does one sending it down to http.
+TEST_F(Web, AnHttpsPageIsReadWhenItsCertificateIsTrustedAndAnswersNothingWhenNot) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("km_tls_" + std::to_string(::getpid()));
+    const testtls::Files files = testtls::Write(dir);
+    LoopbackServer tls(files.certificate, files.key);
+    ASSERT_TRUE(tls.running());
+    tls.page("/time", kTimePage);
+    tls.redirect("/down", srv.url("/time"));
+    ASSERT_TRUE(IsWebAddress(tls.url("/time")));
+
+    HttpLimits trusting = limits;
+    trusting.caFile = files.certificate;
+    CurlHttpClient http(trusting);
+    bool arrived = false;
+    EXPECT_EQ(fetchTime(http, pages(tls.url("/time")), &arrived), at(2026, 12, 20, 9, 30, 0));
+    EXPECT_EQ(tls.requests.load(), 1);
+    const HttpReply down = CurlHttpClient::fetch(tls.url("/down"), trusting);
+    EXPECT_FALSE(down.ok);
+    EXPECT_NE(down.error.find("from https to http"), std::string::npos) << down.error;
+
+    // With the system's certificates the handshake fails before any request is sent.
+    const HttpReply untrusted = CurlHttpClient::fetch(tls.url("/time"), limits);
+    EXPECT_FALSE(untrusted.ok);
+    EXPECT_TRUE(untrusted.body.empty());
+    EXPECT_NE(untrusted.error.find("certificate"), std::string::npos) << untrusted.error;
+    CurlHttpClient strict(limits);
+    arrived = false;
+    EXPECT_EQ(fetchTime(strict, pages(tls.url("/time")), &arrived), std::nullopt);
+    EXPECT_TRUE(arrived);
+    EXPECT_EQ(tls.requests.load(), 2) << "only the trusting client reached the pages";
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(Web, AddressesOtherThanWebPagesAreNeverRequested) {
     for (const char* url : {"", "ftp://127.0.0.1/x", "file:///etc/passwd", "gopher://127.0.0.1/", "127.0.0.1/time",
                             "http://"}) {
@@ -208,7 +246,7 @@ TEST_F(Web, NothingConfiguredAnswersTheEmptyTextInTheNextFrameWithoutARequest) {
 }
 
 TEST_F(Web, AHangingPageTimesOutWhileTheFramesGoOn) {
-    HttpLimits quick{1000, 300, 1 << 20};
+    HttpLimits quick{1000, 300, 1 << 20, {}};
     CurlHttpClient http(quick);
     bool arrived = false;
     HttpReply reply;
@@ -231,7 +269,7 @@ TEST_F(Web, AHangingPageTimesOutWhileTheFramesGoOn) {
 TEST_F(Web, ClosingTheClientAbandonsARunningRequest) {
     bool arrived = false;
     {
-        HttpLimits patient{1000, 30000, 1 << 20};
+        HttpLimits patient{1000, 30000, 1 << 20, {}};
         CurlHttpClient http(patient);
         http.get(srv.url("/hang"), [&](HttpReply) { arrived = true; });
         ASSERT_TRUE(srv.waitHanging());

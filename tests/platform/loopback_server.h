@@ -1,11 +1,13 @@
 #pragma once
 // A web server on 127.0.0.1 at a port chosen when it starts, serving the pages the web client
-// is tested against, stopped (and its thread joined) when the object goes.
+// is tested against, stopped (and its thread joined) when the object goes. Given a
+// certificate and its key it serves https.
 #include <httplib.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,7 +17,14 @@ public:
     // A page that answers only once released (or after `kHangBound`, so no test can hang).
     static constexpr std::chrono::seconds kHangBound{10};
 
-    LoopbackServer() {
+    LoopbackServer() : LoopbackServer(std::make_unique<httplib::Server>(), "http") {}
+    // https with the PEM files of a certificate for 127.0.0.1 and its key.
+    LoopbackServer(const std::string& certFile, const std::string& keyFile)
+        : LoopbackServer(std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str()), "https") {}
+
+private:
+    LoopbackServer(std::unique_ptr<httplib::Server> server, const char* scheme)
+        : owned_(std::move(server)), server_(*owned_), scheme_(scheme) {
         server_.Get("/hang", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock lock(m_);
             ++hanging_;
@@ -29,6 +38,8 @@ public:
         for (int i = 0; i < 500 && !server_.is_running(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+
+public:
     ~LoopbackServer() {
         release();
         server_.stop();
@@ -38,7 +49,9 @@ public:
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     bool running() const { return port_ > 0 && server_.is_running(); }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const {
+        return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
+    }
     int port() const { return port_; }
     httplib::Server& server() { return server_; }
 
@@ -74,7 +87,9 @@ public:
     std::atomic<int> requests{0};
 
 private:
-    httplib::Server server_;
+    std::unique_ptr<httplib::Server> owned_;
+    httplib::Server& server_;
+    std::string scheme_;
     int port_ = -1;
     std::thread thread_;
     std::mutex m_;

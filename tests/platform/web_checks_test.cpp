@@ -1,6 +1,7 @@
 // The rules read out of web pages: the page time, version order and the offline box timers.
 #include <gtest/gtest.h>
 
+#include <locale>
 #include <string>
 
 #include "platform/pattern.h"
@@ -98,6 +99,22 @@ TEST(Versions, OnlyANewerPublishedVersionStopsTheStart) {
         EXPECT_EQ(JudgeVersion(c.installed, c.published, &why), c.want);
         EXPECT_FALSE(why.empty());
     }
+}
+
+// A device whose numbers write a decimal comma and group thousands with dots reads versions
+// exactly as any other.
+TEST(Versions, AreReadTheSameUnderALocaleWithADecimalComma) {
+    struct CommaDecimals : std::numpunct<char> {
+        char do_decimal_point() const override { return ','; }
+        char do_thousands_sep() const override { return '.'; }
+        std::string do_grouping() const override { return "\3"; }
+    };
+    const std::locale before = std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
+    EXPECT_EQ(JudgeVersion("1.5", std::string("1.6")), VersionVerdict::Update);
+    EXPECT_EQ(JudgeVersion("1.10", std::string("1.9")), VersionVerdict::GoOn);
+    EXPECT_EQ(JudgeVersion("1.9", std::string("1.10")), VersionVerdict::Update);
+    EXPECT_EQ(ParseVersion("1.2.3"), (std::vector<uint32_t>{1, 2, 3}));
+    std::locale::global(before);
 }
 
 TEST(BoxTimers, TheTimeSinceTheStampComesOffBothTimers) {
