@@ -2,7 +2,8 @@
 // grid points of tests/support/route_grid.h, each search timed three times (its median kept).
 // Reported over all maps: the worst search (worst_us), the 99th percentile (p99_us), the
 // median (median_us), the searches ending as a straight line through a wall (blocked_straight:
-// give-ups, mostly) and, per map, its worst search ("worst_us 맵N").
+// give-ups, mostly) and, per map, its worst search ("worst_us 맵N") and its 99th percentile
+// ("p99_us 맵N").
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,7 +32,7 @@ void BM_PathSearchShippedMaps(benchmark::State& state) {
     }
     game::CoreSystem* cs = game->cs;
     std::vector<double> all;
-    std::vector<std::pair<std::string, double>> worst;
+    std::vector<std::pair<std::string, double>> worst, p99;
     int blockedStraight = 0;
     for (auto _ : state) {
         for (int stage : gamesupport::RouteStages()) {
@@ -41,7 +42,7 @@ void BM_PathSearchShippedMaps(benchmark::State& state) {
                 state.SkipWithError(error.c_str());
                 return;
             }
-            double mapWorst = 0;
+            std::vector<double> mapTimes;
             for (eng::Vec2 a : map.points)
                 for (eng::Vec2 b : map.points) {
                     if (a == b) continue;
@@ -53,13 +54,14 @@ void BM_PathSearchShippedMaps(benchmark::State& state) {
                     }
                     std::sort(std::begin(t), std::end(t));
                     all.push_back(t[1]);
-                    mapWorst = std::max(mapWorst, t[1]);
+                    mapTimes.push_back(t[1]);
                     // A give-up (or a first step finding no side) leaves the straight line through a wall.
                     if (cs->paths().rmovecountF[0] == 1 && eng::Physics::circleCast(a, cs->paths().tanksize, b - a, (b - a).length(),
                                                                             eng::Physics::layerBit(8)))
                         ++blockedStraight;
                 }
-            worst.emplace_back(map.name, mapWorst);
+            worst.emplace_back(map.name, Percentile(mapTimes, 1.0));
+            p99.emplace_back(map.name, Percentile(mapTimes, 0.99));
         }
         state.SetIterationTime(0);
     }
@@ -69,6 +71,7 @@ void BM_PathSearchShippedMaps(benchmark::State& state) {
     state.counters["searches"] = static_cast<double>(all.size());
     state.counters["blocked_straight"] = blockedStraight;
     for (const auto& [name, w] : worst) state.counters["worst_us " + name] = w * 1e6;
+    for (const auto& [name, p] : p99) state.counters["p99_us " + name] = p * 1e6;
 }
 BENCHMARK(BM_PathSearchShippedMaps)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

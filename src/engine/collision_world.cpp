@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "engine/log.h"
@@ -271,6 +272,50 @@ const std::vector<CollisionWorld::Few>* CollisionWorld::fewOn(LayerMask mask) {
         }
     }
     return l.few ? &l.slots : nullptr;
+}
+
+const std::vector<CollisionWorld::Near>* CollisionWorld::buildNear(b2Vec2 origin, LayerMask mask) {
+    NearList& n = near_;
+    if (n.mask != mask || n.origin.x != origin.x || n.origin.y != origin.y || n.epoch != proxyEpoch_ ||
+        n.liveEpoch != Scene::liveEpoch()) {
+        n.mask = mask;
+        n.origin = origin;
+        n.epoch = proxyEpoch_;
+        n.liveEpoch = Scene::liveEpoch();
+        n.run = 1;
+        n.ready = false;
+        return nullptr;
+    }
+    if (++n.run < kNearRun) return nullptr;
+    const std::vector<Few>* few = fewOn(mask);
+    if (!few || few->size() > kFewColliders) {
+        n.run = -1 << 30;  // not few: not asked again from this point
+        return nullptr;
+    }
+    // Sorted by gap, then by slot (the list is by slot): a gap's bits order as the gap does.
+    uint64_t keys[kFewColliders];
+    size_t count = 0;
+    for (const Few& f : *few) {
+        const float dx = std::max({f.fat.lowerBound.x - origin.x, 0.0f, origin.x - f.fat.upperBound.x});
+        const float dy = std::max({f.fat.lowerBound.y - origin.y, 0.0f, origin.y - f.fat.upperBound.y});
+        const float gap2 = dx * dx + dy * dy;
+        uint32_t bits;
+        std::memcpy(&bits, &gap2, sizeof bits);
+        keys[count] = (static_cast<uint64_t>(bits) << 32) | count;
+        ++count;
+    }
+    std::sort(keys, keys + count);
+    n.slots.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const uint64_t k = keys[i];
+        const Few& f = (*few)[k & 0xffffffffu];
+        float gap2;
+        const uint32_t bits = static_cast<uint32_t>(k >> 32);
+        std::memcpy(&gap2, &bits, sizeof gap2);
+        n.slots.push_back({gap2, f.slot, f.fat});
+    }
+    n.ready = true;
+    return &n.slots;
 }
 
 // Both counts only grow: their sum changes whenever either does.

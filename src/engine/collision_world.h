@@ -11,6 +11,7 @@
 
 #include "engine/collider.h"
 #include "engine/collision_shape.h"
+#include "engine/scene.h"
 
 namespace eng {
 
@@ -46,6 +47,22 @@ public:
         int slot;
     };
     const std::vector<Few>* fewOn(LayerMask mask);
+    // The same colliders by how near their boxes come to `origin` (gap2: the square of the
+    // distance from it to the box), the nearest first, once a run of queries comes from that
+    // one point (a path search casts a hundred times from each of its points): a cast from
+    // there visits only those its reach can meet. nullptr: not few, or not yet a run.
+    struct Near {
+        float gap2;
+        int slot;
+        b2AABB fat;
+    };
+    const std::vector<Near>* nearOn(b2Vec2 origin, LayerMask mask) {
+        const NearList& n = near_;
+        if (n.ready && n.mask == mask && n.origin.x == origin.x && n.origin.y == origin.y && n.epoch == proxyEpoch_ &&
+            n.liveEpoch == Scene::liveEpoch())
+            return &n.slots;
+        return buildNear(origin, mask);
+    }
     Collider* colliderOf(int slot) const { return slots_[static_cast<size_t>(slot)].collider; }
 
     // The farthest a cast from `origin` can usefully reach: past every collider. A cast's
@@ -178,6 +195,18 @@ private:
         bool few = false;
         std::vector<Few> slots;  // by slot, ascending
     };
+    // nearOn's list for the last point asked, and how many queries in a row came from it.
+    struct NearList {
+        LayerMask mask = 0;
+        b2Vec2 origin{0, 0};
+        uint64_t epoch = ~0ull, liveEpoch = ~0ull;
+        int run = 0;
+        bool ready = false;
+        std::vector<Near> slots;  // by gap, then slot
+    };
+    const std::vector<Near>* buildNear(b2Vec2 origin, LayerMask mask);
+    static constexpr int kNearRun = 8;  // queries from one point before its list pays
+    NearList near_;
     static constexpr size_t kFewColliders = 64;
     std::vector<LayerList> layerLists_;
     uint64_t proxyEpoch_ = 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include "engine/collision_shape.h"
 #include "engine/collision_world.h"
@@ -30,6 +31,12 @@ std::pair<b2Vec2, float> sweep(const CollisionWorld& w, b2Vec2 origin, float ext
     return {b2Vec2(direction.x / len, direction.y / len), std::min(distance, w.reachLimit(origin) + extra)};
 }
 
+// What rounding may take off a distance told by the boxes: a cast or ray stops no nearer to
+// its origin than the gap to a collider's box less this (and a cast's radius).
+float gapSlack(b2Vec2 origin, float reach) {
+    return 0.1f + 1e-4f * (std::fabs(origin.x) + std::fabs(origin.y) + (std::isfinite(reach) ? reach : 0));
+}
+
 // The collider the probe starts in; the lowest slot among several, so the answer is stable.
 // Casts come in runs from one point (a path search sweeps a dozen directions from each), so
 // the last answer is kept while the world stands still.
@@ -40,22 +47,89 @@ int startsInside(CollisionWorld& w, const collision::Shape& probe, LayerMask mas
         b2Vec2 at{0, 0};
         float radius = -1;
         int slot = -1;
+        float clear = -1;  // the largest probe known to start clear here: smaller ones do too
     };
     static Last last;
     const uint64_t version = w.version();
-    if (last.version == version && last.mask == mask && last.at.x == probe.v[0].x && last.at.y == probe.v[0].y &&
-        last.radius == probe.radius)
-        return last.slot;
+    const bool here = last.version == version && last.mask == mask && last.at.x == probe.v[0].x && last.at.y == probe.v[0].y;
+    if (here && last.radius == probe.radius) return last.slot;
+    if (here && probe.radius <= last.clear) return -1;
     int best = -1;
-    w.query(probe.bounds(), mask, [&](int slot) {
+    const b2AABB box = probe.bounds();
+    auto test = [&](int slot) {
         if ((best < 0 || slot < best) && collision::overlap(probe, w.shapeOf(slot))) best = slot;
-    });
-    last = {version, mask, probe.v[0], probe.radius, best};
+    };
+    if (const std::vector<CollisionWorld::Near>* near = w.nearOn(probe.v[0], mask)) {
+        // Only a box that comes within the probe's radius can hold a shape that meets it.
+        const float reach = probe.radius + gapSlack(probe.v[0], probe.radius);
+        for (const CollisionWorld::Near& n : *near) {
+            if (n.gap2 > reach * reach) break;
+            if (b2TestOverlap(n.fat, box)) test(n.slot);
+        }
+    } else {
+        w.query(box, mask, [&](int slot) { test(slot); });
+    }
+    const float clear = best >= 0 ? (here ? last.clear : -1) : std::max(probe.radius, here ? last.clear : -1);
+    last = {version, mask, probe.v[0], probe.radius, best, clear};
     return best;
 }
 
 bool nearer(float f, int slot, float bestF, int bestSlot) {
     return bestSlot < 0 || f < bestF || (f == bestF && slot < bestSlot);
+}
+
+// The square of the distance from p to a box (0 inside it).
+float gap2To(const b2AABB& box, b2Vec2 p) {
+    const float dx = std::max({box.lowerBound.x - p.x, 0.0f, p.x - box.upperBound.x});
+    const float dy = std::max({box.lowerBound.y - p.y, 0.0f, p.y - box.upperBound.y});
+    return dx * dx + dy * dy;
+}
+
+// Is a collider whose box lies sqrt(gap2) away farther than `d`?
+bool beyond(float gap2, float d) { return d < 0 || gap2 > d * d; }
+
+// Visits the colliders of `mask` whose boxes meet `box`, the box nearest `origin` first, while
+// the gap to the box stays within the reach that `fn(slot)` returns (first `within`): a
+// farther collider cannot meet what stays that close to the origin. fn returns a negative
+// reach to stop.
+template <class Fn>
+void nearestFirst(CollisionWorld& w, b2Vec2 origin, float within, const b2AABB& box, LayerMask mask, Fn&& fn) {
+    if (!(within >= 0)) return;
+    float within2 = within * within;
+    auto visit = [&](int slot) {
+        const float next = fn(slot);
+        if (!(next >= 0)) return false;
+        within2 = std::min(within2, next * next);
+        return true;
+    };
+    if (const std::vector<CollisionWorld::Near>* near = w.nearOn(origin, mask)) {
+        for (const CollisionWorld::Near& n : *near) {
+            if (n.gap2 > within2) return;
+            if (b2TestOverlap(n.fat, box) && !visit(n.slot)) return;
+        }
+        return;
+    }
+    struct Candidate {
+        float gap2;
+        int slot;
+    };
+    static std::vector<Candidate> found;
+    found.clear();
+    if (const std::vector<CollisionWorld::Few>* few = w.fewOn(mask)) {
+        for (const CollisionWorld::Few& f : *few)
+            if (b2TestOverlap(f.fat, box))
+                if (const float gap2 = gap2To(f.fat, origin); gap2 <= within2) found.push_back({gap2, f.slot});
+    } else {
+        w.query(box, mask, [&](int slot) {
+            const float gap2 = gap2To(w.shapeOf(slot).bounds(), origin);
+            if (gap2 <= within2) found.push_back({gap2, slot});
+        });
+    }
+    if (found.size() > 1)
+        std::sort(found.begin(), found.end(),
+                  [](const Candidate& a, const Candidate& b) { return a.gap2 != b.gap2 ? a.gap2 < b.gap2 : a.slot < b.slot; });
+    for (const Candidate& c : found)
+        if (c.gap2 > within2 || !visit(c.slot)) return;
 }
 
 // The cast itself, on a synced world.
@@ -85,6 +159,23 @@ CastHit Physics::raycast(Vec2 origin, Vec2 direction, float distance, LayerMask 
     const b2Vec2 end = o + reach * dir;
     int best = -1;
     float bestF = 1;
+    if (const std::vector<CollisionWorld::Near>* near = w.nearOn(o, mask)) {
+        // A run of rays from one point (a ring of them looking for the nearest wall): only the
+        // colliders within reach, the nearest first, until none can be nearer than the hit.
+        const float slack = gapSlack(o, reach);
+        const b2AABB segment{b2Min(o, end), b2Max(o, end)};
+        for (const CollisionWorld::Near& n : *near) {
+            if (beyond(n.gap2, (best >= 0 ? bestF : 1.0f) * reach + slack)) break;
+            if (!b2TestOverlap(n.fat, segment)) continue;
+            float f;
+            if (collision::rayCast(w.shapeOf(n.slot), o, end, &f) && nearer(f, n.slot, bestF, best)) {
+                best = n.slot;
+                bestF = f;
+            }
+        }
+        if (best < 0) return {};
+        return {w.colliderOf(best), toVec(o + (bestF * reach) * dir), bestF * reach};
+    }
     w.rayQuery(o, end, mask, [&](int slot, float maxFraction) {
         float f;
         if (collision::rayCast(w.shapeOf(slot), o, end, &f) && nearer(f, slot, bestF, best)) {
@@ -157,14 +248,18 @@ CastHit castCircle(CollisionWorld& w, Vec2 origin, float radius, Vec2 direction,
     const b2Vec2 move = reach * dir;
     b2AABB swept;
     swept.Combine(start.bounds(), collision::circle(o + move, radius).bounds());
+    const float slack = gapSlack(o, reach);
     int best = -1;
     float bestF = 1;
-    w.query(swept, mask, [&](int slot) {
+    // Nearest box first: one whose box lies beyond the nearest hit so far cannot be nearer.
+    const float within = reach + radius + slack;
+    nearestFirst(w, o, within, swept, mask, [&](int slot) {
         float f;
         if (collision::circleCast(w.shapeOf(slot), o, radius, move, &f, nullptr) && nearer(f, slot, bestF, best)) {
             best = slot;
             bestF = f;
         }
+        return best >= 0 ? bestF * reach + radius + slack : within;
     });
     if (best < 0) return {};
     // The point on the shape itself nearest the circle's centre at contact (the nearest hit's only).
@@ -189,14 +284,16 @@ bool Physics::circleCastHitsBefore(Vec2 origin, float radius, Vec2 direction, fl
     b2AABB swept;
     swept.Combine(start.bounds(), collision::circle(o + move, r).bounds());
     // Any one hit before the mark answers; every candidate a sure miss answers the other way.
+    // A collider whose box lies beyond the mark cannot be met before it.
     bool hit = false, unsure = false;
-    w.query(swept, mask, [&](int slot) {
-        if (hit) return;
+    const float within = std::min(reach, before) + r + gapSlack(o, reach);
+    nearestFirst(w, o, within, swept, mask, [&](int slot) {
         switch (collision::circleCastBound(w.shapeOf(slot), o, r, move, before)) {
             case collision::CastBound::Miss: break;
             case collision::CastBound::Before: hit = true; break;
             case collision::CastBound::Unsure: unsure = true; break;
         }
+        return hit ? -1.0f : within;
     });
     if (hit || !unsure) return hit;
     const CastHit h = circleCast(origin, radius, direction, distance, mask);

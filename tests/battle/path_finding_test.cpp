@@ -154,14 +154,34 @@ TEST_F(PathFind, AStartPressedAgainstAWallIsPushedOffAndItsWaypointKeepsBackFrom
     EXPECT_GT((goal - w).length(), (goal - end).length()) << "moved back from the goal";
 }
 
-TEST_F(PathFind, AGoalEnclosedByWallsStillEndsTheRouteWithinTheLimit) {
+TEST_F(PathFind, AGoalEnclosedByWallsEndsWithTheLegFromTheLastWaypointOrGivesUp) {
+    // A closed pen: its four walls overlap at the corners.
     walls({{{0, 200}, {500, 40}}, {{0, -200}, {500, 40}}, {{230, 0}, {40, 400}}, {{-230, 0}, {40, 400}}});
-    pf.FindRoute(0, {-500, 0}, {0, 0}, false);
+    const Vec2 start{-500, 0}, goal{0, 0};
+    const eng::LayerMask mask = eng::Physics::layerBit(8);
+    for (int a = 0; a < 360; a += 3) {
+        const float r = static_cast<float>(a) * 0.017453292f;
+        const eng::CastHit h = eng::Physics::circleCast(goal, pf.tanksize - 2, {std::cos(r), std::sin(r)}, 1000, mask);
+        ASSERT_TRUE(h && h.distance < 250) << "the pen is open towards " << a << " degrees";
+    }
+    pf.FindRoute(0, start, goal, false);
     const std::vector<Vec2> r = route();
     ASSERT_FALSE(r.empty());
     EXPECT_LE(r.size(), static_cast<size_t>(game::kRouteLimit));
-    EXPECT_EQ(r.back(), Vec2(0, 0));
+    EXPECT_EQ(r.back(), goal);
     EXPECT_EQ(pf.rmovecountN[0], 0);
+    if (r.size() == 1) {
+        // The give-up: the straight line from the tank.
+        EXPECT_EQ(pf.rmovenum, 0);
+        EXPECT_EQ(pf.rroadpos[0], start);
+        return;
+    }
+    // No way in: the route goes round outside the pen and ends with the straight leg from its
+    // last waypoint to the goal, through a wall.
+    for (size_t k = 0; k + 1 < r.size(); ++k)
+        EXPECT_TRUE(std::fabs(r[k].x) > 250 || std::fabs(r[k].y) > 220) << "waypoint " << k << " inside the pen";
+    const Vec2 last = r[r.size() - 2];
+    EXPECT_TRUE(eng::Physics::circleCast(last, pf.tanksize - 2, goal - last, (goal - last).length(), mask));
 }
 
 TEST_F(PathFind, ACornerAheadKeepsTheWaypointsFoundSoFar) {

@@ -111,7 +111,105 @@ protected:
         const b2Vec2 p = col::nearestPoint(bestShape, o + bestF * move);
         return {const_cast<eng::Collider*>(best), {p.x, p.y}, bestF * reach};
     }
+
+
+    // Box2D's ray test on every wall, as the rays were before their short cuts.
+    eng::CastHit referenceRay(Vec2 origin, Vec2 dir, float distance) const {
+        eng::CollisionWorld::get().syncForQueries();
+        const b2Vec2 o(origin.x, origin.y);
+        for (const eng::Collider* c : walls)
+            if (c->isLive() && col::overlap(col::circle(o, 0), col::worldShape(*c))) return {const_cast<eng::Collider*>(c), origin, 0};
+        const float len = dir.length();
+        const float reach = std::min(distance, eng::CollisionWorld::get().reachLimit(o));
+        const b2Vec2 d(dir.x / len, dir.y / len);
+        const b2Vec2 end = o + reach * d;
+        const eng::Collider* best = nullptr;
+        float bestF = 1;
+        for (const eng::Collider* c : walls) {
+            float f;
+            if (c->isLive() && col::rayCast(col::worldShape(*c), o, end, &f) && (!best || f < bestF)) {
+                best = c;
+                bestF = f;
+            }
+        }
+        if (!best) return {};
+        const b2Vec2 p = o + (bestF * reach) * d;
+        return {const_cast<eng::Collider*>(best), {p.x, p.y}, bestF * reach};
+    }
+
+    // Circle casts, their yes-or-no questions and rays from `origin`, each against its reference.
+    void castRunFrom(Vec2 origin, int casts, int* hits) {
+        const eng::LayerMask mask = eng::Physics::layerBit(kWallLayer);
+        for (int n = 0; n < casts; ++n) {
+            const float a = rng.in(0, 6.2831853f);
+            const Vec2 dir{std::cos(a), std::sin(a)};
+            const float distance = n % 7 == 0 ? 10000 : rng.in(1, 1500);
+            SCOPED_TRACE(::testing::Message() << "from (" << origin.x << "," << origin.y << ") cast " << n << " dir (" << dir.x
+                                              << "," << dir.y << ") length " << distance);
+            if (n % 4 == 3) {
+                const eng::CastHit want = referenceRay(origin, dir, distance);
+                const eng::CastHit got = eng::Physics::raycast(origin, dir, distance, mask);
+                ASSERT_EQ(got.collider, want.collider);
+                ASSERT_EQ(got.distance, want.distance);
+                ASSERT_EQ(got.point, want.point);
+                continue;
+            }
+            // Radii that start inside a wall near the origin and smaller ones that do not.
+            const float radius = n % 4 == 0 ? 35.0f : n % 4 == 1 ? 34.0f : rng.in(0, 40);
+            const eng::CastHit want = reference(origin, radius, dir, distance);
+            const eng::CastHit got = eng::Physics::circleCast(origin, radius, dir, distance, mask);
+            ASSERT_EQ(got.distance, want.distance) << "radius " << radius;
+            if (want && want.distance == 0) {
+                // Started inside: one of the walls it starts in (the reference's pick may differ).
+                ASSERT_TRUE(got.collider);
+                ASSERT_TRUE(col::overlap(col::circle({origin.x, origin.y}, radius), col::worldShape(*got.collider)));
+            } else {
+                ASSERT_EQ(got.collider, want.collider);
+                ASSERT_EQ(got.point, want.point);
+            }
+            *hits += want && want.distance > 0 ? 1 : 0;
+            for (float before : {want.distance - 0.02f, want.distance + 0.02f, rng.in(0, 800), std::numeric_limits<float>::infinity()})
+                ASSERT_EQ(eng::Physics::circleCastHitsBefore(origin, radius, dir, distance, before, mask), want && want.distance < before)
+                    << "before " << before;
+        }
+    }
 };
+
+// A path search casts a hundred times from one point; such runs are answered from the walls
+// ordered by their distance to that point. Runs from points in the open, a little off a wall
+// (the larger probes start inside it) and far off the walls, while walls move, hide, return
+// and come between the runs, answer as the references do.
+TEST_F(WallCast, RunsOfCastsFromOnePointAnswerAsBox2DOnEveryWall) {
+    for (int i = 0; i < 30; ++i) {
+        const Vec2 at{rng.in(-1500, 1500), rng.in(-900, 900)};
+        if (i % 4 == 3) add(eng::ColliderShape::Circle, at, {1, 1}, rng.in(10, 100), 0, kWallLayer);
+        else add(eng::ColliderShape::Box, at, {rng.in(20, 400), rng.in(20, 400)}, 0.5f, 0, kWallLayer);
+    }
+    for (int i = 0; i < 40; ++i) add(eng::ColliderShape::Circle, {rng.in(-1500, 1500), rng.in(-900, 900)}, {1, 1}, 16, 0, 9);
+    int hits = 0;
+    for (int round = 0; round < 60; ++round) {
+        eng::Collider* c = walls[static_cast<size_t>(round * 11) % walls.size()];
+        switch (round % 4) {
+            case 0: c->object().setPosition({rng.in(-1500, 1500), rng.in(-900, 900), 0}); break;
+            case 1: c->object().setActive(!c->object().activeSelf()); break;
+            case 2: add(eng::ColliderShape::Box, {rng.in(-1500, 1500), rng.in(-900, 900)}, {rng.in(20, 400), rng.in(20, 400)}, 0.5f, 0, kWallLayer); break;
+            case 3: break;  // the same walls again
+        }
+        clock.advance(1.0 / 60);
+        eng::Time::beginFrame();
+        // Off a face of a live box by 25: inside for the tank's probe, clear for smaller ones.
+        const col::Shape face = col::worldShape(*walls[static_cast<size_t>(round) % walls.size()]);
+        const b2AABB box = face.bounds();
+        const Vec2 points[] = {{rng.in(-1500, 1500), rng.in(-900, 900)},
+                               {box.upperBound.x + 25, 0.5f * (box.lowerBound.y + box.upperBound.y)},
+                               {3000, 2000}};
+        for (const Vec2 p : points) {
+            castRunFrom(p, 40, &hits);
+            if (HasFatalFailure()) return;
+        }
+    }
+    EXPECT_GT(hits, 1000) << "the casts meet walls often enough to test the hits";
+}
 
 TEST_F(WallCast, ShortCutCastsAnswerAsBox2DsCastOnEveryWall) {
     // Unrotated boxes and circles (the short cuts' case), a turned box (theirs to leave to
