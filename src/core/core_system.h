@@ -249,16 +249,15 @@ public:
     void SelectItemEq();                        // the fit button: fit or take out
     void SelectItemManager(int tab);            // the equipment screen's tabs
     void EqImgReflash(int kind);                // a tank's slot pictures and derived stats
-    // --- stars and the stage screen (progression/) ---------------------------------------------
+
+    // --- stars over the stage records (core_system.cpp) ----------------------------------------
     int CheckAllStar() const;                       // the star total over every stage
     // The best of a stage's three difficulty results; 0 outside the stage table.
     int CheckClearBest(int stage) const;
     // Stars spent on the player skills: a level l costs l stars (3l in the fourth column).
     int CheckSkillStar() const;
-    // Configures and activates the game service.
+    // Configures and activates the game service (app/online_wiring.cpp).
     void gpInit();
-
-    // --- support skills and buff areas (battle/battle_skills.cpp) ---------------------------
 
     // --- aim and turn -------------------------------------------------------------------------
     // Turns getobj's z angle toward a point at fullang degrees per second over gettimer
@@ -266,18 +265,10 @@ public:
     // Returns the new angle, 0 when nothing turned.
     float LookPosition(eng::Object* getobj, eng::Vec3 getlookposition, float fullang, bool back, float gettimer);
 
-    // --- battle clock (battle/battle_clock.cpp) ---------------------------------------------
+    // --- the battle's state kept on the controller (the director and the units read it) -------
     int GetMonsterRound() const { return monstertimeline / kTimelineWave + 1; }
 
-    // --- move orders, tank movement and camera (battle/battle_move.cpp) -----------------------
-
-    // --- stage set-up and battle start (battle/battle_start.cpp) ------------------------------
-
-    // --- battle slots (battle/battle_slots.cpp) -----------------------------------------------
-
-    // --- the enemies (units/monster.h) ------------------------------------------------------
-
-    // --- tutorial (progression/tutorial.cpp) ------------------------------------------------
+    // --- the tutorial's state ------------------------------------------------------------------
     bool tutorialopening = false;  // the hint "BT4" is starting the tutorial's own battle
 
     // --- deployment and tank management (progression/tank_screens.cpp) ----------------------
@@ -324,13 +315,13 @@ public:
     void SkillWindowRe();
     void AddGold(int gold);
 
-    // --- attack pass and target choice (battle/attack_pass.cpp) --------------------------
+    // --- the attack pass's state ---------------------------------------------------------------
     float artimer = 0;                       // attack-timer step of the slot being visited
     std::array<eng::ObjectRef, 5> ttarget{};   // [4]: best candidate of the last search
     std::array<eng::ObjectRef, 10> mtarget{};  // the salvo's targets, [0..4]
     int shootagain = 0;                       // salvo shot in progress, 0..4
 
-    // --- stage end (battle/stage_end.cpp) ---------------------------------------------------
+    // --- the stage end's state -----------------------------------------------------------------
     int g_playinggold = 0;   // core reward base of the finished battle
     int addgetcorevel = 0;   // core reward of the last victory before the first-clear bonus
     int g_monsterend = 0;    // 1 once the main tower has fallen
@@ -339,7 +330,7 @@ public:
     // start opens it again.
     int g_gameend = 0;
 
-    // --- level badge and upgrade texts (battle/battle_panel.cpp) ------------------------------
+    // Which equipment slots of tank kind `kind` are open at its grade.
     void EqSlotCheck(int kind) { playerdata.EqSlotCheck(kind); }
 
     // Hands the parts the scene references and holders they use; the controller calls it as it
