@@ -172,6 +172,8 @@ void Run(benchmark::State& state, double (Battle::*step)(), bool fullFight = fal
     for (int i = 0; i < playFirst; ++i) battle->Frame();
     std::vector<double> samples;
     double monsters = 0;
+    const eng::CollisionWorld* world = eng::CollisionWorld::existing();
+    const uint64_t resyncsBefore = world ? world->resyncCount() : 0;
     for (auto _ : state) {
         const double s = ((*battle).*step)();
         state.SetIterationTime(s);
@@ -187,6 +189,9 @@ void Run(benchmark::State& state, double (Battle::*step)(), bool fullFight = fal
     state.counters["monsters"] = samples.empty() ? 0 : monsters / static_cast<double>(samples.size());
     const game::CoreSystem* cs = battle->game.cs;
     state.counters["shots"] = ActiveIn(cs->playermissile);
+    // Collider shapes placed again per frame, of the colliders in the world.
+    state.counters["resyncs"] = world && !samples.empty() ? static_cast<double>(world->resyncCount() - resyncsBefore) / static_cast<double>(samples.size()) : 0;
+    state.counters["colliders"] = world ? static_cast<double>(world->liveCount()) : 0;
     if (!fullFight) return;
     state.counters["tanks"] = ActiveIn({cs->playingtank.begin(), cs->playingtank.end()});
     state.counters["tower_missiles"] = ActiveIn(cs->enemymissile);

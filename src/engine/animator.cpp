@@ -282,13 +282,12 @@ void Animator::advance(float dt) {
 
 void Animator::resolveTarget() {
     if (targetOf_ == host() && (image_ || sprite_)) return;
-    const Scene* scene = host() ? object().scene() : nullptr;
-    if (targetOf_ == host() && scene && lookedIn_ == scene && lookedAt_ == scene->structureVersion()) return;
+    const size_t count = host() ? object().behaviours().size() : 0;
+    if (targetOf_ == host() && host() && lookedAtCount_ == count) return;
     targetOf_ = host();
     image_ = host() ? object().get<Image>() : nullptr;
     sprite_ = host() ? object().get<SpriteRenderer>() : nullptr;
-    lookedIn_ = scene;
-    lookedAt_ = scene ? scene->structureVersion() : 0;
+    lookedAtCount_ = count;
 }
 
 void Animator::apply() {

@@ -77,6 +77,7 @@ void CollisionWorld::join(Collider& c) {
     e.collider = &c;
     e.late = true;
     e.host = &c.object();
+    ++c.object().colliders_;
     c.slot_.index = slot;
     dirty_ = true;
     ++version_;
@@ -121,6 +122,7 @@ void CollisionWorld::remove(int slot, bool silent) {
     // by then only ever yields pairs whose boxes really meet.
     Entry& e = slots_[static_cast<size_t>(slot)];
     dropProxy(e);
+    --const_cast<Object*>(e.host)->colliders_;
     const bool late = e.late;  // still listed in late_
     e = Entry{};
     e.collider = nullptr;
@@ -182,6 +184,8 @@ void CollisionWorld::sync(Entry& e, int slot) {
         e.requery = true;
         e.changed = true;
     }
+    e.moved = false;
+    ++resyncs_;
     const Affine m = collision::worldMatrixOf(c.object());
     const bool same = e.placed && c.shape == e.placedKind && c.offset == e.placedOffset && c.size == e.placedSize &&
                       c.radius == e.placedRadius && m.a == e.placedBy.a && m.b == e.placedBy.b && m.c == e.placedBy.c &&
@@ -224,19 +228,36 @@ void CollisionWorld::sync(Entry& e, int slot) {
     }
 }
 
+void CollisionWorld::hostMoved(const Object& o) {
+    if (!g_world) return;
+    const void* tag = Collider::componentTag();
+    for (const auto& b : o.behaviours())
+        if (b->hasComponentTag(tag))
+            if (const int slot = static_cast<const Collider*>(b.get())->slot_.index; slot >= 0)
+                g_world->slots_[static_cast<size_t>(slot)].moved = true;
+}
+
+bool CollisionWorld::fieldsChanged(const Entry& e) const {
+    const Collider& c = *e.collider;
+    return Physics::layerBit(e.host->layer) != e.layerBit || (c.contacts ? c.mask : 0) != e.mask ||
+           c.contactGroup != e.group || c.shape != e.placedKind || c.offset != e.placedOffset ||
+           c.size != e.placedSize || c.radius != e.placedRadius;
+}
+
 void CollisionWorld::syncAll() {
     ++version_;
     hasExtent_ = false;
     for (size_t i = 0; i < slots_.size(); ++i) {
         Entry& e = slots_[i];
-        // The objects and colliders lie all over the heap: their reads are the cost of a slot
+        // The colliders and objects lie all over the heap: their reads are the cost of a slot
         // that stood still, so a few slots ahead are asked for early.
-        if (i + 4 < slots_.size()) {
+        if (i + 4 < slots_.size() && slots_[i + 4].collider) {
             __builtin_prefetch(slots_[i + 4].collider);
-            __builtin_prefetch(slots_[i + 4].host);
+            __builtin_prefetch(&slots_[i + 4].host->layer);
         }
         if (!e.collider) continue;
-        sync(e, static_cast<int>(i));
+        // Unmoved, its fields as they were: sync would find its shape, box and proxy standing.
+        if (e.moved || fieldsChanged(e)) sync(e, static_cast<int>(i));
         if (e.proxy < 0) continue;
         if (hasExtent_) extent_.Combine(e.box);
         else extent_ = e.box;

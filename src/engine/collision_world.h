@@ -26,6 +26,10 @@ public:
     void join(Collider& c);    // shown: pairs from the next step on
     void leave(Collider& c);   // hidden or disabled: its contacts end now
     void forget(Collider& c);  // destroyed: dropped without events
+    // The object or an ancestor moved, turned or scaled (or changed parent): its colliders'
+    // world shapes are placed again at the next sync. Nothing else places them again, except a
+    // change of their own fields or filters.
+    static void hostMoved(const Object& o);
 
     void step(Scene& scene);
 
@@ -76,6 +80,8 @@ public:
     // Counts for tests and benchmarks.
     size_t liveCount() const { return slots_.size() - free_.size(); }
     size_t touchingCount() const { return touching_.size(); }
+    // World shapes placed again (from its world matrix) since the world began.
+    uint64_t resyncCount() const { return resyncs_; }
     // Tests: every candidate pair tested again at every step, as if nothing were kept.
     void setRetestAll(bool on) { retestAll_ = on; }
 
@@ -102,6 +108,8 @@ private:
         // pairs are tested again. A pair of two unchanged entries keeps its last answer.
         bool changed = true;
         bool liveSeen = false;  // found live by a step since it joined
+        // Its object (or an ancestor) moved since its shape was placed: see hostMoved.
+        bool moved = true;
         // What the shape was placed from: a collider whose world matrix and fields are as
         // they were keeps its shape, its box and its proxy.
         bool placed = false;
@@ -137,6 +145,8 @@ private:
 
     bool mayPair(const Entry& a, const Entry& b) const;
     void sync(Entry& e, int slot);
+    // Has the collider's filter or shape description changed since its last sync?
+    bool fieldsChanged(const Entry& e) const;
     int treeFor(int group, bool pairs);
     void dropProxy(Entry& e);
     static int slotOf(const b2DynamicTree& t, int32 proxy) {
@@ -211,6 +221,7 @@ private:
     std::vector<LayerList> layerLists_;
     uint64_t proxyEpoch_ = 0;
     uint64_t version_ = 0;
+    uint64_t resyncs_ = 0;
 };
 
 template <class Fn>

@@ -1,5 +1,6 @@
 #include "engine/object.h"
 
+#include "engine/collision_world.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
@@ -261,6 +262,7 @@ void Object::sendHide() {
 
 void Object::markWorldStale() {
     worldStale_ = true;
+    if (colliders_) CollisionWorld::hostMoved(*this);
     for (auto& c : children_)
         if (!c->worldStale_) c->markWorldStale();
 }

@@ -156,11 +156,14 @@ public:
 private:
     friend class Scene;
     friend class Behaviour;
+    friend class CollisionWorld;
     void setScene(Scene* s);
     void propagateActivity(bool wasLive);
     void sendShow();
     void sendHide();
-    // A stale world matrix has stale ones all below it, so marking stops at the first.
+    // A stale world matrix has stale ones all below it, so marking stops at the first. An
+    // object whose matrix went stale tells the collision world its colliders moved (an object
+    // is fresh only once its matrix was read, so no later move is missed).
     void moved() {
         if (!worldStale_) markWorldStale();
     }
@@ -173,6 +176,7 @@ private:
     std::string name_;
     Object* parent_ = nullptr;
     Scene* scene_ = nullptr;
+    uint16_t colliders_ = 0;  // its colliders in the collision world
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
     bool active_ = true;
