@@ -77,7 +77,6 @@ void CollisionWorld::join(Collider& c) {
     e.collider = &c;
     e.late = true;
     e.host = &c.object();
-    ++c.object().colliders_;
     c.slot_.index = slot;
     dirty_ = true;
     ++version_;
@@ -122,7 +121,6 @@ void CollisionWorld::remove(int slot, bool silent) {
     // by then only ever yields pairs whose boxes really meet.
     Entry& e = slots_[static_cast<size_t>(slot)];
     dropProxy(e);
-    --const_cast<Object*>(e.host)->colliders_;
     const bool late = e.late;  // still listed in late_
     e = Entry{};
     e.collider = nullptr;
@@ -184,7 +182,7 @@ void CollisionWorld::sync(Entry& e, int slot) {
         e.requery = true;
         e.changed = true;
     }
-    e.moved = false;
+    e.movesSeen = c.object().moves();
     ++resyncs_;
     const Affine m = collision::worldMatrixOf(c.object());
     const bool same = e.placed && c.shape == e.placedKind && c.offset == e.placedOffset && c.size == e.placedSize &&
@@ -228,18 +226,9 @@ void CollisionWorld::sync(Entry& e, int slot) {
     }
 }
 
-void CollisionWorld::hostMoved(const Object& o) {
-    if (!g_world) return;
-    const void* tag = Collider::componentTag();
-    for (const auto& b : o.behaviours())
-        if (b->hasComponentTag(tag))
-            if (const int slot = static_cast<const Collider*>(b.get())->slot_.index; slot >= 0)
-                g_world->slots_[static_cast<size_t>(slot)].moved = true;
-}
-
-bool CollisionWorld::fieldsChanged(const Entry& e) const {
+bool CollisionWorld::changedSince(const Entry& e) const {
     const Collider& c = *e.collider;
-    return Physics::layerBit(e.host->layer) != e.layerBit || (c.contacts ? c.mask : 0) != e.mask ||
+    return !e.placed || e.host->moves() != e.movesSeen || Physics::layerBit(e.host->layer) != e.layerBit || (c.contacts ? c.mask : 0) != e.mask ||
            c.contactGroup != e.group || c.shape != e.placedKind || c.offset != e.placedOffset ||
            c.size != e.placedSize || c.radius != e.placedRadius;
 }
@@ -257,7 +246,7 @@ void CollisionWorld::syncAll() {
         }
         if (!e.collider) continue;
         // Unmoved, its fields as they were: sync would find its shape, box and proxy standing.
-        if (e.moved || fieldsChanged(e)) sync(e, static_cast<int>(i));
+        if (changedSince(e)) sync(e, static_cast<int>(i));
         if (e.proxy < 0) continue;
         if (hasExtent_) extent_.Combine(e.box);
         else extent_ = e.box;

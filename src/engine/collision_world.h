@@ -26,10 +26,6 @@ public:
     void join(Collider& c);    // shown: pairs from the next step on
     void leave(Collider& c);   // hidden or disabled: its contacts end now
     void forget(Collider& c);  // destroyed: dropped without events
-    // The object or an ancestor moved, turned or scaled (or changed parent): its colliders'
-    // world shapes are placed again at the next sync. Nothing else places them again, except a
-    // change of their own fields or filters.
-    static void hostMoved(const Object& o);
 
     void step(Scene& scene);
 
@@ -108,8 +104,9 @@ private:
         // pairs are tested again. A pair of two unchanged entries keeps its last answer.
         bool changed = true;
         bool liveSeen = false;  // found live by a step since it joined
-        // Its object (or an ancestor) moved since its shape was placed: see hostMoved.
-        bool moved = true;
+        // Object::moves of its object when its shape was placed: while that holds (and its
+        // fields do), its shape, box and proxy stand.
+        uint32_t movesSeen = 0;
         // What the shape was placed from: a collider whose world matrix and fields are as
         // they were keeps its shape, its box and its proxy.
         bool placed = false;
@@ -145,8 +142,9 @@ private:
 
     bool mayPair(const Entry& a, const Entry& b) const;
     void sync(Entry& e, int slot);
-    // Has the collider's filter or shape description changed since its last sync?
-    bool fieldsChanged(const Entry& e) const;
+    // Has the collider's object moved, or its filter or shape description changed, since its
+    // last sync?
+    bool changedSince(const Entry& e) const;
     int treeFor(int group, bool pairs);
     void dropProxy(Entry& e);
     static int slotOf(const b2DynamicTree& t, int32 proxy) {

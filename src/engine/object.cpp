@@ -1,6 +1,5 @@
 #include "engine/object.h"
 
-#include "engine/collision_world.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
@@ -262,7 +261,7 @@ void Object::sendHide() {
 
 void Object::markWorldStale() {
     worldStale_ = true;
-    if (colliders_) CollisionWorld::hostMoved(*this);
+    ++moves_;
     for (auto& c : children_)
         if (!c->worldStale_) c->markWorldStale();
 }

@@ -30,6 +30,14 @@ public:
     void setName(std::string n) { name_ = std::move(n); }
     std::string tag;
     int layer = 0;
+    // Counts the times its world matrix went stale (it or an ancestor moved, turned, scaled or
+    // changed parent): a collider whose count is as it was when its shape was placed stands.
+    // An object is fresh only once its matrix was read, so no move is missed. Beside `layer`:
+    // the collision step reads both for every collider.
+    uint32_t moves() const { return moves_; }
+private:
+    uint32_t moves_ = 0;
+public:
     // " / "-separated path from the scene root, for messages.
     std::string path() const;
     // Never repeats within a run: tells an object apart from a later one built at the same
@@ -156,14 +164,11 @@ public:
 private:
     friend class Scene;
     friend class Behaviour;
-    friend class CollisionWorld;
     void setScene(Scene* s);
     void propagateActivity(bool wasLive);
     void sendShow();
     void sendHide();
-    // A stale world matrix has stale ones all below it, so marking stops at the first. An
-    // object whose matrix went stale tells the collision world its colliders moved (an object
-    // is fresh only once its matrix was read, so no later move is missed).
+    // A stale world matrix has stale ones all below it, so marking stops at the first.
     void moved() {
         if (!worldStale_) markWorldStale();
     }
@@ -176,7 +181,6 @@ private:
     std::string name_;
     Object* parent_ = nullptr;
     Scene* scene_ = nullptr;
-    uint16_t colliders_ = 0;  // its colliders in the collision world
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
     bool active_ = true;
