@@ -17,6 +17,7 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/ui.h"
+#include "support/turned_sprites.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -57,28 +58,7 @@ protected:
         auto* cam = camera->add<Camera>();
         cam->orthographicSize = kH / 2.0f;
         cam->background = {0.2f, 0.3f, 0.25f, 1};
-        struct Item {
-            float degrees;
-            Vec3 scale;
-            Color color;
-            Vec2 at;
-        };
-        const Item items[] = {
-            {0, {1, 1, 1}, {1, 1, 1, 0.7f}, {-160, 100}},      {30, {1, 1, 1}, {1, 1, 1, 1}, {-90, 100}},
-            {-70, {1, 1, 1}, {0.5f, 1, 0.3f, 1}, {-20, 100}},  {150, {-1, 1, 1}, {1, 1, 1, 0.6f}, {50, 100}},
-            {90, {1, 1, 1}, {1, 0.4f, 0.4f, 1}, {120, 100}},   {-90, {1, -1, 1}, {1, 1, 1, 1}, {-160, -20}},
-            {200, {1, 1, 1}, {1, 1, 1, 1}, {-185, -130}},
-        };
-        for (const Item& it : items) {
-            Object* o = scene_.createRoot("sprite");
-            auto* sr = o->add<SpriteRenderer>();
-            sr->sprite = "img/disc";
-            sr->size = {50, 40};
-            sr->color = it.color;
-            o->setLocalPosition({it.at.x, it.at.y, 0});
-            o->setLocalRotation(it.degrees);
-            o->setLocalScale(it.scale);
-        }
+        testsupport::addTurnedSprites(scene_, "img/disc");
         Object* c = scene_.createRoot("canvas");
         auto* cv = c->add<Canvas>();
         cv->referenceSize = {kW, kH};
