@@ -292,8 +292,10 @@ void Animator::resolveTarget() {
 
 void Animator::apply() {
     if (!host()) return;
-    resolveTarget();
     const AnimState& s = graph_->states[current_];
+    // Only frames and fading touch the drawn component; a pose of scale, turn or offset alone
+    // never looks for it.
+    if (!s.frames.empty() || !s.alpha.empty()) resolveTarget();
     const float u = normalizedTime();
     if (!s.frames.empty() && (image_ || sprite_)) {
         const int n = static_cast<int>(s.frames.size());
