@@ -28,7 +28,6 @@
 #include "../tests/support/shipped_game.h"
 #include "core/constants.h"
 #include "core/core_system.h"
-#include "battle/battle_director.h"
 #include "engine/collision_world.h"
 #include "engine/engine.h"
 #include "engine/log.h"

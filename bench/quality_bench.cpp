@@ -16,7 +16,6 @@
 #include "ui/settings.h"
 #include "../tests/support/shipped_game.h"
 #include "core/core_system.h"
-#include "battle/battle_director.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/render.h"

@@ -16,7 +16,6 @@
 #include <string>
 
 #include "core/core_system.h"
-#include "ui/language.h"
 #include "app/game_components.h"
 #include "core/round_scripts.h"
 #include "engine/engine.h"
