@@ -11,6 +11,7 @@
 // the touching collider pairs counted at the end; a fourth plays three minutes of that fight
 // first and times the frames at its end, so a cost that grows with the battle's length shows.
 #include <benchmark/benchmark.h>
+#include <SDL.h>
 #include <SDL_image.h>
 #include <unistd.h>
 
@@ -172,6 +173,8 @@ void Run(benchmark::State& state, double (Battle::*step)(), bool fullFight = fal
     for (int i = 0; i < playFirst; ++i) battle->Frame();
     std::vector<double> samples;
     double monsters = 0;
+    const eng::CollisionWorld* world = eng::CollisionWorld::existing();
+    const uint64_t resyncsBefore = world ? world->resyncCount() : 0;
     for (auto _ : state) {
         const double s = ((*battle).*step)();
         state.SetIterationTime(s);
@@ -187,6 +190,9 @@ void Run(benchmark::State& state, double (Battle::*step)(), bool fullFight = fal
     state.counters["monsters"] = samples.empty() ? 0 : monsters / static_cast<double>(samples.size());
     const game::CoreSystem* cs = battle->game.cs;
     state.counters["shots"] = ActiveIn(cs->playermissile);
+    // Collider shapes placed again per frame, of the colliders in the world.
+    state.counters["resyncs"] = world && !samples.empty() ? static_cast<double>(world->resyncCount() - resyncsBefore) / static_cast<double>(samples.size()) : 0;
+    state.counters["colliders"] = world ? static_cast<double>(world->liveCount()) : 0;
     if (!fullFight) return;
     state.counters["tanks"] = ActiveIn({cs->playingtank.begin(), cs->playingtank.end()});
     state.counters["tower_missiles"] = ActiveIn(cs->enemymissile);
@@ -289,6 +295,46 @@ BENCHMARK(BM_BattleDrawFullFight)
     ->ArgNames({"panel", "fast"})
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The same frame shown in a window drawn by SDL's software renderer (a machine without a GPU;
+// SDL's dummy video driver has no other): the present of a frame timed, the window's own
+// frames untimed. direct:1, the frame drawn off-screen by the direct loops and copied to the
+// window; direct:0, every draw made by the renderer into the window, as before.
+void BM_BattleDrawWindowSoftware(benchmark::State& state) {
+    eng::setLogQuiet(true);
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto battle = std::make_unique<Battle>();
+    battle->game.headless = false;
+    if (!battle->Start(true)) {
+        state.SkipWithError(battle->error.c_str());
+        return;
+    }
+    game::CoreSystem* cs = battle->game.cs;
+    cs->battle().MissionCheck();
+    if (eng::Object* hint = battle->game.find("전체오브젝트 / 최상위 / 튜토리얼 / T1")) hint->setActive(false);
+    cs->settings().SetGrapQual(3);
+    for (int i = 0; i < 30; ++i) battle->Frame();
+    eng::Renderer::setVSync(false);  // time the drawing, not the wait for the display
+    eng::Scene& scene = *eng::Engine::scene();
+    eng::Renderer::useDirectDrawing(state.range(0) == 1);
+    eng::Renderer::present(scene);  // the sprites' first rasters for this way
+    std::vector<double> samples;
+    for (auto _ : state) {
+        battle->Frame();
+        const auto t0 = std::chrono::steady_clock::now();
+        eng::Renderer::present(scene);
+        const auto t1 = std::chrono::steady_clock::now();
+        const double s = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(s);
+        samples.push_back(s);
+    }
+    state.counters["drawn_directly"] = eng::Renderer::drawnDirectly();
+    eng::Renderer::useDirectDrawing(true);
+    std::sort(samples.begin(), samples.end());
+    state.counters["median_ms"] = samples.empty() ? 0 : samples[samples.size() / 2] * 1e3;
+    state.counters["width"] = eng::Renderer::screenSize().x;
+}
+BENCHMARK(BM_BattleDrawWindowSoftware)->ArgName("direct")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // Encoding that frame as a PNG file (the drawing not counted): SDL_image's writer at its
 // default level (encoder:0, as screenshots were written) against the fast writer (encoder:1).

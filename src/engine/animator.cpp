@@ -282,19 +282,20 @@ void Animator::advance(float dt) {
 
 void Animator::resolveTarget() {
     if (targetOf_ == host() && (image_ || sprite_)) return;
-    const Scene* scene = host() ? object().scene() : nullptr;
-    if (targetOf_ == host() && scene && lookedIn_ == scene && lookedAt_ == scene->structureVersion()) return;
+    const size_t count = host() ? object().behaviours().size() : 0;
+    if (targetOf_ == host() && host() && lookedAtCount_ == count) return;
     targetOf_ = host();
     image_ = host() ? object().get<Image>() : nullptr;
     sprite_ = host() ? object().get<SpriteRenderer>() : nullptr;
-    lookedIn_ = scene;
-    lookedAt_ = scene ? scene->structureVersion() : 0;
+    lookedAtCount_ = count;
 }
 
 void Animator::apply() {
     if (!host()) return;
-    resolveTarget();
     const AnimState& s = graph_->states[current_];
+    // Only frames and fading touch the drawn component; a pose of scale, turn or offset alone
+    // never looks for it.
+    if (!s.frames.empty() || !s.alpha.empty()) resolveTarget();
     const float u = normalizedTime();
     if (!s.frames.empty() && (image_ || sprite_)) {
         const int n = static_cast<int>(s.frames.size());

@@ -94,13 +94,13 @@ private:
     uint64_t enteredFrame_ = ~uint64_t{0};
     Vec2 appliedOffset_{};           // offset the last pose added to the local position
     const std::string* shownFrame_ = nullptr;  // frame path last written to the target
-    // Drawn component of the host, looked up again when the host changes (a clone). A host
-    // with neither is asked again only once its scene's structure changed (a component added).
+    // Drawn component of the host, looked up again when the host changes (a clone). An
+    // object's behaviours are only ever appended, so a host with neither is asked again only
+    // once it has more behaviours than when it was last asked.
     const Object* targetOf_ = nullptr;
     Image* image_ = nullptr;
     SpriteRenderer* sprite_ = nullptr;
-    const Scene* lookedIn_ = nullptr;
-    uint64_t lookedAt_ = 0;
+    size_t lookedAtCount_ = 0;
 };
 
 // Registers Animator and Particles with the scene-file registry.

@@ -182,6 +182,8 @@ void CollisionWorld::sync(Entry& e, int slot) {
         e.requery = true;
         e.changed = true;
     }
+    e.movesSeen = c.object().moves();
+    ++resyncs_;
     const Affine m = collision::worldMatrixOf(c.object());
     const bool same = e.placed && c.shape == e.placedKind && c.offset == e.placedOffset && c.size == e.placedSize &&
                       c.radius == e.placedRadius && m.a == e.placedBy.a && m.b == e.placedBy.b && m.c == e.placedBy.c &&
@@ -224,19 +226,27 @@ void CollisionWorld::sync(Entry& e, int slot) {
     }
 }
 
+bool CollisionWorld::changedSince(const Entry& e) const {
+    const Collider& c = *e.collider;
+    return !e.placed || e.host->moves() != e.movesSeen || Physics::layerBit(e.host->layer) != e.layerBit || (c.contacts ? c.mask : 0) != e.mask ||
+           c.contactGroup != e.group || c.shape != e.placedKind || c.offset != e.placedOffset ||
+           c.size != e.placedSize || c.radius != e.placedRadius;
+}
+
 void CollisionWorld::syncAll() {
     ++version_;
     hasExtent_ = false;
     for (size_t i = 0; i < slots_.size(); ++i) {
         Entry& e = slots_[i];
-        // The objects and colliders lie all over the heap: their reads are the cost of a slot
+        // The colliders and objects lie all over the heap: their reads are the cost of a slot
         // that stood still, so a few slots ahead are asked for early.
-        if (i + 4 < slots_.size()) {
+        if (i + 4 < slots_.size() && slots_[i + 4].collider) {
             __builtin_prefetch(slots_[i + 4].collider);
-            __builtin_prefetch(slots_[i + 4].host);
+            __builtin_prefetch(&slots_[i + 4].host->layer);
         }
         if (!e.collider) continue;
-        sync(e, static_cast<int>(i));
+        // Unmoved, its fields as they were: sync would find its shape, box and proxy standing.
+        if (changedSince(e)) sync(e, static_cast<int>(i));
         if (e.proxy < 0) continue;
         if (hasExtent_) extent_.Combine(e.box);
         else extent_ = e.box;

@@ -76,6 +76,8 @@ public:
     // Counts for tests and benchmarks.
     size_t liveCount() const { return slots_.size() - free_.size(); }
     size_t touchingCount() const { return touching_.size(); }
+    // World shapes placed again (from its world matrix) since the world began.
+    uint64_t resyncCount() const { return resyncs_; }
     // Tests: every candidate pair tested again at every step, as if nothing were kept.
     void setRetestAll(bool on) { retestAll_ = on; }
 
@@ -102,6 +104,9 @@ private:
         // pairs are tested again. A pair of two unchanged entries keeps its last answer.
         bool changed = true;
         bool liveSeen = false;  // found live by a step since it joined
+        // Object::moves of its object when its shape was placed: while that holds (and its
+        // fields do), its shape, box and proxy stand.
+        uint32_t movesSeen = 0;
         // What the shape was placed from: a collider whose world matrix and fields are as
         // they were keeps its shape, its box and its proxy.
         bool placed = false;
@@ -137,6 +142,9 @@ private:
 
     bool mayPair(const Entry& a, const Entry& b) const;
     void sync(Entry& e, int slot);
+    // Has the collider's object moved, or its filter or shape description changed, since its
+    // last sync?
+    bool changedSince(const Entry& e) const;
     int treeFor(int group, bool pairs);
     void dropProxy(Entry& e);
     static int slotOf(const b2DynamicTree& t, int32 proxy) {
@@ -211,6 +219,7 @@ private:
     std::vector<LayerList> layerLists_;
     uint64_t proxyEpoch_ = 0;
     uint64_t version_ = 0;
+    uint64_t resyncs_ = 0;
 };
 
 template <class Fn>

@@ -261,6 +261,7 @@ void Object::sendHide() {
 
 void Object::markWorldStale() {
     worldStale_ = true;
+    ++moves_;
     for (auto& c : children_)
         if (!c->worldStale_) c->markWorldStale();
 }

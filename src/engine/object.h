@@ -30,6 +30,14 @@ public:
     void setName(std::string n) { name_ = std::move(n); }
     std::string tag;
     int layer = 0;
+    // Counts the times its world matrix went stale (it or an ancestor moved, turned, scaled or
+    // changed parent): a collider whose count is as it was when its shape was placed stands.
+    // An object is fresh only once its matrix was read, so no move is missed. Beside `layer`:
+    // the collision step reads both for every collider.
+    uint32_t moves() const { return moves_; }
+private:
+    uint32_t moves_ = 0;
+public:
     // " / "-separated path from the scene root, for messages.
     std::string path() const;
     // Never repeats within a run: tells an object apart from a later one built at the same

@@ -28,13 +28,18 @@ struct State {
     Renderer::Config cfg;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    // Headless screenshots draw here; kept while the size stays the same.
+    // The headless image (and a software window's frame) is drawn here; kept while the size
+    // stays the same.
     SDL_Surface* shotSurface = nullptr;
     SDL_Renderer* shotRenderer = nullptr;
     bool img = false;
     int drawWidth = 0;  // 0: the window's
     bool smooth = true;
     SDL_Texture* target = nullptr;  // the smaller picture, before it is scaled to the window
+    // A window drawn by SDL's software renderer: each frame is drawn into shotSurface as the
+    // headless image is, straight into its pixels, then handed to the window through frame.
+    bool softwareWindow = false;
+    SDL_Texture* frame = nullptr;
 };
 State g;
 
@@ -118,6 +123,8 @@ void dropRenderer(SDL_Renderer*& r) {
 void dropTarget() {
     if (g.target) SDL_DestroyTexture(g.target);
     g.target = nullptr;
+    if (g.frame) SDL_DestroyTexture(g.frame);
+    g.frame = nullptr;
 }
 
 // Half to even, in integers: the drawing height of a window w x h drawn W wide.
@@ -130,7 +137,8 @@ int drawingHeight(int64_t W, int64_t w, int64_t h) {
 }
 
 // Draws the scene where present() and screenshots take it from: straight into the window's
-// renderer, or into the smaller target then scaled up over the whole window.
+// renderer, or into the smaller target then scaled up over the whole window; in software,
+// into the off-screen image then copied over the whole window.
 void drawToWindow(const Scene& scene);
 
 void dropShotTarget() {
@@ -147,6 +155,7 @@ constexpr Color kMissing{1, 0, 1, 1};  // where a sprite could not be loaded
 // the faster one is compared with.
 bool g_referencePath = false;
 bool g_directDrawing = true;
+bool g_drawnDirectly = false;  // the last frame's costly draws went straight into its pixels
 
 float columnLength(const Affine& m, int col) { return col == 0 ? std::hypot(m.a, m.b) : std::hypot(m.c, m.d); }
 
@@ -183,6 +192,7 @@ public:
         }
     }
     SDL_Renderer* sdl() const { return r_; }
+    bool direct() const { return direct_.px != nullptr; }
     Vec2 size() const { return {static_cast<float>(w_), static_cast<float>(h_)}; }
 
     void clear(Color c) {
@@ -692,6 +702,7 @@ size_t drawMapLayer(Painter& p, const Frame& f, const Camera& cam, const Affine&
 
 void drawScene(SDL_Renderer* r, int w, int h, const Scene& scene, SDL_Surface* direct = nullptr) {
     Painter p(r, w, h, direct);
+    g_drawnDirectly = p.direct();
     Frame& f = g_frame;
     f.clear();
     for (size_t i = 0; i < scene.rootCount(); ++i) collectWorld(*scene.root(i), false, f);
@@ -762,6 +773,8 @@ bool Renderer::init(const Config& cfg, std::string* error) {
             logWarn("no accelerated renderer (%s); drawing in software", SDL_GetError());
             g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_SOFTWARE);
         }
+        SDL_RendererInfo info{};
+        g.softwareWindow = g.renderer && SDL_GetRendererInfo(g.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         if (!g.renderer) {
             if (error) *error = std::string("no renderer for the window: ") + SDL_GetError();
             SDL_DestroyWindow(g.window);
@@ -832,9 +845,61 @@ void Renderer::setVSync(bool on) {
 }
 
 namespace {
+// The scene drawn into the off-screen image of w x h (made anew when the size changed), its
+// costly draws straight into its pixels.
+SDL_Surface* drawImage(const Scene& scene, int w, int h, std::string* error) {
+    if (g.shotSurface && (g.shotSurface->w != w || g.shotSurface->h != h)) dropShotTarget();
+    if (!g.shotSurface) {
+        g.shotSurface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        g.shotRenderer = g.shotSurface ? SDL_CreateSoftwareRenderer(g.shotSurface) : nullptr;
+        if (!g.shotRenderer) {
+            if (error) *error = std::string("no off-screen renderer (") + SDL_GetError() + ")";
+            dropShotTarget();
+            return nullptr;
+        }
+    }
+    drawScene(g.shotRenderer, w, h, scene, g.shotSurface);
+    SDL_RenderFlush(g.shotRenderer);
+    return g.shotSurface;
+}
+
+// A window without a GPU: SDL's software renderer would make every draw through its general
+// routines. The frame is drawn as the headless image is (the same pixels, its costly draws
+// in tight loops) and copied to the window, scaled up as a smaller drawing is. False when that
+// is not possible here; the window is then drawn by the renderer itself.
+bool drawToSoftwareWindow(const Scene& scene, int sw, int sh) {
+    if (!g.softwareWindow || g_referencePath || !g_directDrawing) return false;
+    std::string why;
+    SDL_Surface* image = drawImage(scene, sw, sh, &why);
+    int tw = 0, th = 0;
+    if (g.frame && (SDL_QueryTexture(g.frame, nullptr, nullptr, &tw, &th) != 0 || tw != sw || th != sh)) {
+        SDL_DestroyTexture(g.frame);
+        g.frame = nullptr;
+    }
+    if (image && !g.frame) {
+        g.frame = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, sw, sh);
+        if (g.frame) {
+            // The picture replaces the window's pixels, as drawing into the window would.
+            SDL_SetTextureBlendMode(g.frame, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(g.frame, g.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        }
+    }
+    if (!image || !g.frame || SDL_UpdateTexture(g.frame, nullptr, image->pixels, image->pitch) != 0) {
+        logWarn("the window's frame could not be drawn off-screen (%s); the renderer draws it", image ? SDL_GetError() : why.c_str());
+        g.softwareWindow = false;
+        dropShotTarget();
+        dropTarget();
+        return false;
+    }
+    SDL_RenderSetClipRect(g.renderer, nullptr);
+    SDL_RenderCopy(g.renderer, g.frame, nullptr, nullptr);
+    return true;
+}
+
 void drawToWindow(const Scene& scene) {
     const Vec2 win = Renderer::windowSize(), s = Renderer::screenSize();
     const int sw = static_cast<int>(s.x), sh = static_cast<int>(s.y);
+    if (drawToSoftwareWindow(scene, sw, sh)) return;
     if (s.x != win.x || s.y != win.y) {
         int tw = 0, th = 0;
         if (g.target && (SDL_QueryTexture(g.target, nullptr, nullptr, &tw, &th) != 0 || tw != sw || th != sh)) dropTarget();
@@ -870,20 +935,7 @@ SDL_Surface* Renderer::drawOffscreen(Scene& scene, std::string* error) {
         return nullptr;
     }
     const Vec2 size = screenSize();
-    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
-    if (g.shotSurface && (g.shotSurface->w != w || g.shotSurface->h != h)) dropShotTarget();
-    if (!g.shotSurface) {
-        g.shotSurface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        g.shotRenderer = g.shotSurface ? SDL_CreateSoftwareRenderer(g.shotSurface) : nullptr;
-        if (!g.shotRenderer) {
-            if (error) *error = std::string("no off-screen renderer (") + SDL_GetError() + ")";
-            dropShotTarget();
-            return nullptr;
-        }
-    }
-    drawScene(g.shotRenderer, w, h, scene, g.shotSurface);
-    SDL_RenderFlush(g.shotRenderer);
-    return g.shotSurface;
+    return drawImage(scene, static_cast<int>(size.x), static_cast<int>(size.y), error);
 }
 
 bool Renderer::screenshot(Scene& scene, const std::string& pngPath, std::string* error) {
@@ -935,6 +987,8 @@ bool Renderer::screenshot(Scene& scene, const std::string& pngPath, std::string*
 void Renderer::useReferencePath(bool on) { g_referencePath = on; }
 
 void Renderer::useDirectDrawing(bool on) { g_directDrawing = on; }
+
+bool Renderer::drawnDirectly() { return g_drawnDirectly; }
 
 void Renderer::clearCaches() {
     dropLayer();

@@ -1,6 +1,8 @@
 #pragma once
-// Drawing. The window backend uses SDL's hardware renderer when there is one; the headless
-// backend opens no window and draws with the software renderer only when a screenshot is asked.
+// Drawing. The window backend uses SDL's hardware renderer when there is one; without one it
+// draws each frame off-screen as the headless backend does and copies it to the window. The
+// headless backend opens no window and draws with the software renderer only when a
+// screenshot is asked.
 #include <string>
 
 #include "engine/math.h"
@@ -45,6 +47,9 @@ public:
     // For tests and benchmarks: off, every draw of the off-screen image goes through SDL's
     // software renderer, none straight into its pixels (the same pixels either way).
     static void useDirectDrawing(bool on);
+    // For tests: were the last frame's costly draws made straight into its pixels (the headless
+    // image, or a window drawn in software)?
+    static bool drawnDirectly();
     // Drops cached textures (sprites, text) — quality change, scene change.
     static void clearCaches();
 };

@@ -769,3 +769,54 @@ TEST_F(Collision, AStandingColliderIsFoundWhereItsParentItsScaleOrItsReturnToPla
         EXPECT_FALSE(at(s.outside));
     }
 }
+
+// Only colliders whose world shape may have changed are placed again: a move, turn or scale of
+// the object or of any ancestor, a new parent, or a change of the collider's own fields. Each
+// change below brings B onto A (a contact begins) and places B (and only B) again; a frame in
+// which nothing changed places nothing.
+TEST_F(Collision, OnlyCollidersWhoseObjectOrFieldsChangedArePlacedAgain) {
+    struct Case {
+        const char* what;
+        std::function<void(Object& grand, Object& parent, Object& other, Collider& b)> change;
+    };
+    const std::vector<Case> cases = {
+        {"moved itself", [](Object&, Object&, Object&, Collider& b) { b.object().setLocalPosition({-3, 0, 0}); }},
+        {"its parent moved", [](Object&, Object& p, Object&, Collider&) { p.setLocalPosition({-3, 0, 0}); }},
+        {"its grandparent moved", [](Object& g, Object&, Object&, Collider&) { g.setLocalPosition({-6, 0, 0}); }},
+        {"its parent turned", [](Object&, Object& p, Object&, Collider&) { p.setLocalRotation(180); }},
+        {"its grandparent scaled", [](Object& g, Object&, Object&, Collider&) { g.setLocalScale({0.05f, 0.05f, 1}); }},
+        {"put under another parent", [](Object&, Object&, Object& q, Collider& b) { b.object().setParent(&q, false); }},
+        {"its radius grew", [](Object&, Object&, Object&, Collider& b) { b.radius = 6; }},
+        {"its object's layer came into A's mask", [](Object&, Object&, Object&, Collider& b) { b.object().layer = 8; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.clear();
+        log.clear();
+        Collider* a = circle("A", {0, 0});
+        a->mask = Physics::layerBit(0) | Physics::layerBit(8);
+        // B sits 3 to the right of its parent, which stands 3 to the right of the grandparent
+        // at the origin: B at x = 6, out of A's reach. Every change brings it within it.
+        Object* grand = scene.createRoot("G");
+        Object* parent = grand->createChild("P");
+        parent->setLocalPosition({3, 0, 0});
+        Object* other = scene.createRoot("Q");
+        other->setLocalPosition({-3, 0, 0});
+        Collider* b = circle("B", {6, 0}, parent);
+        if (std::string(c.what).find("layer") != std::string::npos) {
+            b->object().setPosition({0.5f, 0, 0});
+            b->object().layer = 3;  // on A, but not in A's mask yet
+        }
+        circle("Far", {100, 100});
+        frame();
+        frame();
+        CollisionWorld& world = CollisionWorld::get();
+        const uint64_t still = world.resyncCount();
+        EXPECT_EQ(frame(), Log{});
+        EXPECT_EQ(world.resyncCount(), still) << "nothing moved: nothing is placed again";
+        c.change(*grand, *parent, *other, *b);
+        const Log heard = frame();
+        EXPECT_NE(std::find(heard.begin(), heard.end(), "A enter B"), heard.end());
+        EXPECT_EQ(world.resyncCount(), still + 1) << "B alone is placed again";
+    }
+}

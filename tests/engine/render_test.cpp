@@ -13,6 +13,7 @@
 #include "engine/font.h"
 #include "engine/log.h"
 #include "support/log_capture.h"
+#include "support/turned_sprites.h"
 #include "engine/object.h"
 #include "engine/render.h"
 #include "engine/resources.h"
@@ -981,31 +982,7 @@ TEST_F(RenderTest, DirectDrawingGivesSdlsPixels) {
     writeData("img/disc.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><circle cx="5" cy="5" r="4.3" fill="#f0a030" fill-opacity="0.8"/><rect x="1" y="4" width="3" height="2" fill="#2040e0"/></svg>)");
     Camera* cam = worldCamera(1);
     cam->background = {0.2f, 0.3f, 0.25f, 1};
-    struct Item {
-        float degrees;
-        Vec3 scale;
-        Color color;
-        Vec2 at;
-    };
-    const Item items[] = {
-        {0, {1, 1, 1}, {1, 1, 1, 0.7f}, {-160, 100}},        // a faded copy
-        {30, {1, 1, 1}, {1, 1, 1, 1}, {-90, 100}},           // turned
-        {-70, {1, 1, 1}, {0.5f, 1, 0.3f, 1}, {-20, 100}},    // turned and tinted
-        {150, {-1, 1, 1}, {1, 1, 1, 0.6f}, {50, 100}},       // mirrored, turned and faded
-        {90, {1, 1, 1}, {1, 0.4f, 0.4f, 1}, {120, 100}},     // a quarter turn, tinted
-        {-90, {1, -1, 1}, {1, 1, 1, 1}, {-160, -20}},        // a mirrored quarter turn
-        {200, {1, 1, 1}, {1, 1, 1, 1}, {-185, -130}},        // off the screen's edge
-    };
-    for (const Item& it : items) {
-        Object* o = scene_.createRoot("sprite");
-        auto* sr = o->add<SpriteRenderer>();
-        sr->sprite = "img/disc";
-        sr->size = {50, 40};
-        sr->color = it.color;
-        o->setLocalPosition({it.at.x, it.at.y, 0});
-        o->setLocalRotation(it.degrees);
-        o->setLocalScale(it.scale);
-    }
+    testsupport::addTurnedSprites(scene_, "img/disc");
     Object* c = canvas();
     fill(box(c, "shade", {0, 0, kW, kH}), {0.9f, 0.6f, 0.2f, 0.3f});  // a see-through flash over all
     Object* window = box(c, "window", {250, 30, 100, 80});
