@@ -124,15 +124,6 @@ void DoubleCoreAdvert(MenuManager&, CoreSystem& cs, int) {
     cs.adstype = static_cast<int>(platform::AdRewardKind::DoubleCore);
     cs.ShowRewardedAd();
 }
-// The store's advert box: the store screen's confirmation joins here; the box waits its time.
-void AdvertBox(MenuManager&, CoreSystem& cs, int) {
-    if (cs.playerdata.freeboxtime > 0) {
-        Popups::PrintMent(cs.language().LanguageNRenew("아직 광고를 볼 수 없습니다."), cs.mentobj, cs);
-        return;
-    }
-    cs.adstype = static_cast<int>(platform::AdRewardKind::AdBox);
-    cs.ShowRewardedAd();
-}
 
 // --- main menu ----------------------------------------------------------------------------------
 
