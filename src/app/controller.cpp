@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/controller_hook.h"
 #include "battle/battle_director.h"
 #include "battle/path_finding.h"
 #include "core/angles.h"
@@ -142,14 +143,14 @@ void CoreSystem::OnBegin() {
         return;
     }
     LanguagePassHooks hooks;
-    hooks.gauge = [this](int textval, int allval, const std::string& message) {
-        if (dataloading* d = Display()) d->LangUPdate(textval, allval, message);
-    };
-    hooks.onDone = [this] {
-        if (!initdata()) return;
-        logintry = 0;
-        AfterLang();
-    };
+    hooks.gauge = ControllerHook(*this, [](CoreSystem& cs, int textval, int allval, const std::string& message) {
+        if (dataloading* d = cs.Display()) d->LangUPdate(textval, allval, message);
+    });
+    hooks.onDone = ControllerHook(*this, [](CoreSystem& cs) {
+        if (!cs.initdata()) return;
+        cs.logintry = 0;
+        cs.AfterLang();
+    });
     language().StartLanguageRenew(*this, std::move(hooks));
     daytext = language().LanguageNRenew("획득");
     adstext = language().LanguageNRenew("광고보기");
@@ -306,28 +307,32 @@ void CoreSystem::StartLoad() {
     h.records.itemdata = &itemdata;
     h.g_gameload = &g_gameload;
     if (h.userDir.empty()) h.userDir = eng::Engine::userDir();
-    h.StartRoutine = [this](eng::Routine r) { eng::Behaviour::StartRoutine(std::move(r)); };
-    h.settings = [this] { return SaveSettings{language().g_languageseting, settings().g_bgm, settings().g_sfx, settings().g_grapqul}; };
-    h.DataLoadUPdate = [this](const std::string& m) {
+    h.StartRoutine = ControllerHook(*this, [](CoreSystem& cs, eng::Routine r) { cs.StartRoutine(std::move(r)); });
+    h.settings = ControllerHook(*this, [](CoreSystem& cs) {
+        return SaveSettings{cs.language().g_languageseting, cs.settings().g_bgm, cs.settings().g_sfx, cs.settings().g_grapqul};
+    });
+    h.DataLoadUPdate = ControllerHook(*this, [](CoreSystem& cs, const std::string& m) {
         // Once start-up has stopped, the display keeps saying why.
-        if (!startuperror.empty()) return;
-        if (dataloading* d = Display()) d->DataLoadUPdate(m);
-    };
-    h.TellPlayer = [this](const std::string& m) { Popups::PrintMent(language().LanguageNRenew(m), mentobj, *this); };
-    h.GetcRoundXml = [this](int lr) {
+        if (!cs.startuperror.empty()) return;
+        if (dataloading* d = cs.Display()) d->DataLoadUPdate(m);
+    });
+    h.TellPlayer = ControllerHook(*this, [](CoreSystem& cs, const std::string& m) {
+        Popups::PrintMent(cs.language().LanguageNRenew(m), cs.mentobj, cs);
+    });
+    h.GetcRoundXml = ControllerHook(*this, [](CoreSystem& cs, int lr) {
         std::string error;
-        if (!GetcRoundXml(lr, &error)) StopStartup(error);
-    };
-    h.AfterLoad = [this] {
+        if (!cs.GetcRoundXml(lr, &error)) cs.StopStartup(error);
+    });
+    h.AfterLoad = ControllerHook(*this, [](CoreSystem& cs) {
         // The loader reads on past a failed wave script; the title must not open on it.
-        if (!startuperror.empty()) {
-            g_gameload = 0;
+        if (!cs.startuperror.empty()) {
+            cs.g_gameload = 0;
             return;
         }
-        AfterLoad();
-    };
-    h.InfoWindowRe = [this] { InfoWindowRe(); };
-    h.ShowFirstHint = [this] { ShowFirstHint(); };
+        cs.AfterLoad();
+    });
+    h.InfoWindowRe = ControllerHook(*this, [](CoreSystem& cs) { cs.InfoWindowRe(); });
+    h.ShowFirstHint = ControllerHook(*this, [](CoreSystem& cs) { cs.ShowFirstHint(); });
     WireOnlineSave(h);
     // The load runs at once up to its first wait, so a refusal is known on return.
     eng::Behaviour::StartRoutine(saved().DataLoad());

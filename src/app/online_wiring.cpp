@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "app/controller_hook.h"
 #include "core/core_system.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -54,27 +55,27 @@ void CoreSystem::WireOnline() {
     if (saved().savehooks.userDir.empty()) saved().savehooks.userDir = eng::Engine::userDir();
     // The local file is known from the start, so the loader can ask whether it is newer.
     if (!saved().savestore.IsOpen()) saved().savestore.Open(saved().savehooks.userDir);
-    h.StartRoutine = [this](eng::Routine r) { eng::Behaviour::StartRoutine(std::move(r)); };
-    h.Gauge = [this](const std::string& m) {
-        if (!startuperror.empty()) return;
-        if (dataloading* d = Display()) d->DataLoadUPdate(m);
-    };
-    h.AfterLang = [this] { AfterLang(); };
-    h.DataLoad = [this] { StartLoad(); };
-    h.DataSave = [this] { DataSave(); };
-    h.ShowUpdatePanel = [this] {
-        if (updatemenu) updatemenu->setActive(true);
-    };
-    h.ShowRelogin = [this](bool on) {
-        if (eng::Object* o = Under(Allobj, "relogin")) o->setActive(on);
-    };
-    h.ReloginText = [this](const std::string& m) {
-        if (eng::Object* o = Under(Allobj, "relogin / relogincanvas / text"))
-            if (auto* t = o->get<eng::Text>()) t->setText(language().LanguageNRenew(m));
-    };
-    h.TellPlayer = [this](const std::string& m) {
-        if (saved().savehooks.TellPlayer) saved().savehooks.TellPlayer(m);
-    };
+    h.StartRoutine = ControllerHook(*this, [](CoreSystem& cs, eng::Routine r) { cs.StartRoutine(std::move(r)); });
+    h.Gauge = ControllerHook(*this, [](CoreSystem& cs, const std::string& m) {
+        if (!cs.startuperror.empty()) return;
+        if (dataloading* d = cs.Display()) d->DataLoadUPdate(m);
+    });
+    h.AfterLang = ControllerHook(*this, [](CoreSystem& cs) { cs.AfterLang(); });
+    h.DataLoad = ControllerHook(*this, [](CoreSystem& cs) { cs.StartLoad(); });
+    h.DataSave = ControllerHook(*this, [](CoreSystem& cs) { cs.DataSave(); });
+    h.ShowUpdatePanel = ControllerHook(*this, [](CoreSystem& cs) {
+        if (cs.updatemenu) cs.updatemenu->setActive(true);
+    });
+    h.ShowRelogin = ControllerHook(*this, [](CoreSystem& cs, bool on) {
+        if (eng::Object* o = Under(cs.Allobj, "relogin")) o->setActive(on);
+    });
+    h.ReloginText = ControllerHook(*this, [](CoreSystem& cs, const std::string& m) {
+        if (eng::Object* o = Under(cs.Allobj, "relogin / relogincanvas / text"))
+            if (auto* t = o->get<eng::Text>()) t->setText(cs.language().LanguageNRenew(m));
+    });
+    h.TellPlayer = ControllerHook(*this, [](CoreSystem& cs, const std::string& m) {
+        if (cs.saved().savehooks.TellPlayer) cs.saved().savehooks.TellPlayer(m);
+    });
     h.QuitApp = [] {
         platform::Device::get().quitApp();
         eng::Engine::requestQuit();
@@ -82,16 +83,16 @@ void CoreSystem::WireOnline() {
 }
 
 void CoreSystem::WireOnlineSave(SaveHooks& h) {
-    h.GetTime = [this] { online->GetTime(); };
-    h.timenow = [this]() -> std::optional<SaveTime> { return online->timenow; };
-    h.CheckLogin = [this] { return CheckLogin(); };
-    h.Relogin = [this] {
-        if (eng::Object* o = Under(Allobj, "relogin")) o->setActive(true);
-        eng::Behaviour::StartRoutine(online->LoginStart());
-    };
-    h.CloudWrite = [this](const std::string& text) { online->CloudWrite(text); };
-    h.CloudBytes = [this] { return online->CloudBytes(); };
-    h.PreferLocal = [this] { return online->LocalIsNewer(); };
+    h.GetTime = ControllerHook(*this, [](CoreSystem& cs) { cs.online->GetTime(); });
+    h.timenow = ControllerHook(*this, [](CoreSystem& cs) -> std::optional<SaveTime> { return cs.online->timenow; });
+    h.CheckLogin = ControllerHook(*this, [](CoreSystem& cs) { return cs.CheckLogin(); });
+    h.Relogin = ControllerHook(*this, [](CoreSystem& cs) {
+        if (eng::Object* o = Under(cs.Allobj, "relogin")) o->setActive(true);
+        cs.StartRoutine(cs.online->LoginStart());
+    });
+    h.CloudWrite = ControllerHook(*this, [](CoreSystem& cs, const std::string& text) { cs.online->CloudWrite(text); });
+    h.CloudBytes = ControllerHook(*this, [](CoreSystem& cs) { return cs.online->CloudBytes(); });
+    h.PreferLocal = ControllerHook(*this, [](CoreSystem& cs) { return cs.online->LocalIsNewer(); });
 }
 
 // --- start-up -------------------------------------------------------------------------------
@@ -127,7 +128,9 @@ void CoreSystem::SaveForExit() {
     sv.fsDtime = online->timenow;
     if (sv.g_test == 0 && !signedIn) {
         // Signed out the save still reaches the local file, marked for the cloud.
-        auto cloud = std::exchange(sv.savehooks.CloudWrite, [this](const std::string& t) { online->KeepLocal(t); });
+        auto cloud = std::exchange(sv.savehooks.CloudWrite, ControllerHook(*this, [](CoreSystem& cs, const std::string& t) {
+                                       cs.online->KeepLocal(t);
+                                   }));
         sv.SaveNow();
         sv.savehooks.CloudWrite = std::move(cloud);
     } else {

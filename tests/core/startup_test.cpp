@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -188,6 +189,37 @@ TEST_F(Spine, WithoutTheHintObjectsTheTitleIsStillReached) {
     start();
     ASSERT_TRUE(runToTitle());
     EXPECT_TRUE(f.log.contains("최상위 / 튜토리얼 / T1")) << "the missing hint is named";
+}
+
+// A copy of the controller copies the saved game with its hooks: they serve the controller that
+// installed them while it lives, and do nothing once it is gone.
+TEST_F(Spine, ACopysHooksServeTheirControllerAndNothingOnceItIsGone) {
+    build(0);
+    start();
+    ASSERT_TRUE(runToTitle());
+    auto copy = std::make_unique<CoreSystem>(*cs);
+    game::SaveHooks& save = copy->saved().savehooks;
+    save.DataLoadUPdate("복사본 안내");
+    EXPECT_EQ(message->text, "복사본 안내");
+
+    cs->host()->destroy();
+    f.scene.runRemovals();
+    ASSERT_EQ(CoreSystem::SharedSystem(), nullptr);
+    save.DataLoadUPdate("x");
+    save.TellPlayer("x");
+    save.GetcRoundXml(0);
+    save.AfterLoad();
+    save.InfoWindowRe();
+    save.ShowFirstHint();
+    save.StartRoutine(eng::Routine{});
+    EXPECT_EQ(save.settings().g_bgm, game::SaveSettings{}.g_bgm);
+    save.GetTime();
+    EXPECT_FALSE(save.timenow());
+    EXPECT_FALSE(save.CheckLogin());
+    save.Relogin();
+    save.CloudWrite("{}");
+    EXPECT_EQ(save.CloudBytes(), "");
+    EXPECT_FALSE(save.PreferLocal());
 }
 
 // Copies of the shipped resources, one of them spoilt.
