@@ -42,8 +42,8 @@ void SkipCountdown(MenuManager&, CoreSystem& cs, int) { cs.battle().GetMonsterSk
 // While the battle stands frozen (the goal panel not yet confirmed) there is nothing to skip:
 // skipping then would let the monsters walk while the tanks still hold their fire.
 bool CountdownRuns(const CoreSystem& cs) { return cs.skiptime < kFrozenBreak; }
-void SelectSkill1(MenuManager&, CoreSystem& cs, int) { cs.battle().SelectPlayerSkill(1); }
-void SelectSkill2(MenuManager&, CoreSystem& cs, int) { cs.battle().SelectPlayerSkill(2); }
+void SelectSkill1(MenuManager&, CoreSystem& cs, int) { cs.battle().SelectPlayerSkill(pskill::artillery); }
+void SelectSkill2(MenuManager&, CoreSystem& cs, int) { cs.battle().SelectPlayerSkill(pskill::emp); }
 void SummonTank(MenuManager&, CoreSystem& cs, int n) { cs.battle().TankSummon(n); }
 void ShowTankPanel(MenuManager&, CoreSystem& cs, int n) { cs.battle().IngameTankShow(n); }
 // A short tap on the tank opens its panel; a longer hold is the start of a move order.

@@ -81,7 +81,7 @@ void MenuManager::CheckMenu() {
 
     // 1. A support skill aimed at the field: any press but one on the skill buttons casts it.
     if (down && selected && selected->name() != "스킬사용1" && selected->name() != "스킬사용2" &&
-        cs->selectplayerskill >= 1) {
+        cs->selectplayerskill != pskill::none) {
         // Outside the field the last position inside it is used.
         if (CheckMPoint()) inmousepos = cs->GetMousePosition().xy();
         cs->battle().UsePlayerSkill(inmousepos);

@@ -59,7 +59,7 @@ Monster* Candidate(eng::Object* e, eng::Vec3 from, float range, eng::Vec2 halfMa
 
 // The damage of one shot as the tank stands now: buffed in an attack area, grown by in-battle
 // level.
-float ShotDamage(const PlonData& tank, int inbuf, int level) {
+float ShotDamage(const PlonData& tank, buff inbuf, int level) {
     const float buff = inbuf == buff::atbuf ? tank.bufdamage : 0;
     return tank.lastdamage + tank.lastdamage * buff +
            tank.lastdamage * (tank.updamage * 0.01f) * static_cast<float>(level - 1);
@@ -75,7 +75,7 @@ void BattleDirector::AttackPass() {
         if (!held) continue;
         PlonData& tank = *held;
         const int kind = cs->playerdata.batchtank[i];
-        const int area = cs->playerdata.inbuf[i];
+        const buff area = cs->playerdata.inbuf[i];
         const bool defence = area == buff::dfbuf;
 
         // Heal: one point per heal interval, twice as fast in a defence area.

@@ -119,7 +119,7 @@ void BattleDirector::CheckTimer() {
                 for (size_t c = 0; c < cs->playerdebuf[r].size(); ++c) {
                     float& d = cs->playerdebuf[r][c];
                     // A defence area holds a debuff: no countdown and no icon.
-                    const bool on = d > 0 && cs->playerdata.inbuf[r] != 2;
+                    const bool on = d > 0 && cs->playerdata.inbuf[r] != buff::dfbuf;
                     if (on) d -= cs->RTimer;
                     if (c >= kDebuffIcons.size() || kDebuffIcons[c].empty() || !tank) continue;
                     eng::Object* icon = tank->find(kDebuffIcons[c]);
@@ -225,7 +225,7 @@ void BattleDirector::RenewTankInfo() {
     const int level = cs->ingamelevel[static_cast<size_t>(cs->selectintank)];
     SetText(cs->gt_thp, ShortDecimal(t.plonhp) + "/" + std::to_string(t.plonlasthp));
     const float factor = t.updamage * 0.01f;
-    const float buff = cs->playerdata.inbuf[i] == 1 ? t.bufdamage : 0;
+    const float buff = cs->playerdata.inbuf[i] == buff::atbuf ? t.bufdamage : 0;
     const float d = level == 0 ? t.lastdamage
                                : t.lastdamage + t.lastdamage * buff + t.lastdamage * factor * static_cast<float>(level - 1);
     SetText(cs->gt_tdmg, std::to_string(static_cast<int>(d)));

@@ -9,6 +9,7 @@
 // object names, and n − 1 in playerdebuf, batchtank and playingtank.
 #include <string>
 
+#include "core/constants.h"
 #include "engine/math.h"
 #include "engine/routine.h"
 
@@ -33,8 +34,8 @@ public:
     void InitObject();
 
     // --- support skills and buff areas (battle_skills.cpp) ---------------------------
-    // Selects support skill 1 or 2; selecting the selected one again deselects it.
-    void SelectPlayerSkill(int type);
+    // Selects a support skill; selecting the selected one again deselects it.
+    void SelectPlayerSkill(pskill type);
     // The selection marks of the two skill buttons.
     void SkillReadyRen();
     // Casts the selected skill at a field point when it is ready and a strike object is free;

@@ -20,10 +20,10 @@ constexpr size_t kSkillRow = 1, kSkillColumn = 2;
 
 }  // namespace
 
-void BattleDirector::SelectPlayerSkill(int type) {
+void BattleDirector::SelectPlayerSkill(pskill type) {
     eng::Object* window = cs->Allobj ? cs->Allobj->find(kSkillWindow) : nullptr;
     if (cs->selectplayerskill == type) {
-        cs->selectplayerskill = 0;
+        cs->selectplayerskill = pskill::none;
         if (window) window->setActive(false);
     } else {
         cs->selectplayerskill = type;
@@ -34,8 +34,8 @@ void BattleDirector::SelectPlayerSkill(int type) {
 
 void BattleDirector::SkillReadyRen() {
     if (!cs->Allobj) return;
-    for (int k = 1; k <= 2; ++k)
-        if (eng::Object* mark = cs->Allobj->find(kSkillButtons + std::to_string(k) + " / 선택"))
+    for (pskill k : {pskill::artillery, pskill::emp})
+        if (eng::Object* mark = cs->Allobj->find(kSkillButtons + std::to_string(static_cast<int>(k)) + " / 선택"))
             mark->setActive(cs->selectplayerskill == k);
 }
 
@@ -47,7 +47,7 @@ void BattleDirector::UsePlayerSkill(eng::Vec2 getpos) {
     if (ready)
         if (PlayerSkill* strike = BattleLinks::FindEmptyPS())
             strike->PlayerSkillResp(cs->selectplayerskill, p.skilllevel[kSkillRow][kSkillColumn], getpos);
-    cs->selectplayerskill = 0;
+    cs->selectplayerskill = pskill::none;
     SkillReadyRen();
 }
 

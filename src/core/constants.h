@@ -1,6 +1,7 @@
 #pragma once
 // The named integers that the whole game passes around: limits, building and item kinds,
-// the empty marker and the item-number code. Values are fixed by the game's data and saves;
+// the empty marker and the item-number code, and the kinds that never leave the game's own
+// code as numbers (buff areas, tank states, support skills). Values are fixed by the game's data and saves;
 // never renumber them.
 
 namespace game {
@@ -34,11 +35,11 @@ struct ctw {
     static constexpr int 벙커타워 = 507;
 };
 
-// Buff-area kinds.
-struct buff {
-    static constexpr int nobuf = 0;
-    static constexpr int atbuf = 1;  // attack
-    static constexpr int dfbuf = 2;  // defence
+// Buff-area kinds; the stage table gives a map's areas as 1 and 2.
+enum class buff {
+    nobuf = 0,
+    atbuf = 1,  // attack
+    dfbuf = 2,  // defence
 };
 
 // Weapon and item kinds: tank kinds 0..9, special weapons 100..104, support 200..207.
@@ -71,15 +72,17 @@ struct 템명 {
 };
 
 // A tank's action state (plonstats).
-struct TankStats {
-    static constexpr int idle = 0;
-    static constexpr int move = 1;
-    static constexpr int shot = 2;
+enum class TankStats {
+    idle = 0,
+    move = 1,
+    shot = 2,
 };
 
-struct HuntSlotType {
-    static constexpr int off = 0;
-    static constexpr int auto_ = 1;  // "auto" is a keyword
+// Support skills; the skill buttons and their marks carry the number ("스킬사용1", "스킬사용2").
+enum class pskill {
+    none = 0,
+    artillery = 1,
+    emp = 2,
 };
 
 struct Language {

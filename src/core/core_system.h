@@ -156,7 +156,7 @@ public:
     int movetank = 0;                   // ... for this slot 1..5
     bool canmove = false;               // the drag marker stands on an allowed place
     bool stopmove = false;              // it touches a blocked area: the route is straight
-    int selectplayerskill = 0;          // the support skill being aimed, 0 none
+    pskill selectplayerskill = pskill::none;  // the support skill being aimed
     eng::ObjectRef targetting;  // the enemy picked as priority target
 
     // --- touch bridge (ButtonHandler writes, MenuManager reads) -------------------------------

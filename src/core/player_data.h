@@ -25,7 +25,7 @@ inline constexpr const char* kStageIconSheet = "Imagekr/UI/Main/Icon_stage";
 struct BuffData {
     eng::Object* bufobj = nullptr;
     int buftank = 0;
-    int buftype = 0;
+    buff buftype = buff::nobuf;
 };
 
 // A holder of one tank record copied from the roster at start-up; nothing reads it later.
@@ -62,7 +62,7 @@ struct PlayerData {
     int selecteqnum = 0;
     int selectitem = 0;
     int selectinv = emptyslot;  // no cell selected
-    std::array<int, Cons::maxunit> inbuf{};
+    std::array<buff, Cons::maxunit> inbuf{};  // the kind of the buff area each slot stands in
     std::vector<BuffData> bufdata = std::vector<BuffData>(kBuffAreas);
     std::array<eng::Object*, Cons::maxunit> tankbufobj{};
     std::array<int, 100> roundstar{};

@@ -61,7 +61,7 @@ struct PlonData {
     int tgrade = 0;
     int price = 0;
     int plonexp = 0;
-    int plonstats = TankStats::idle;
+    TankStats plonstats = TankStats::idle;
     int plonfullhp = 0;
     int plonlasthp = 0;
     float plonhp = 0;

@@ -56,11 +56,11 @@ void BattleLinks::OrderTankTo(int n, eng::Vec2 to) {
     cs->events().SetMovePoint(*cs, n, to);
 }
 
-void BattleLinks::SetTankArea(int n, eng::Object* area, int kind) {
+void BattleLinks::SetTankArea(int n, eng::Object* area, buff kind) {
     CoreSystem* cs = CoreSystem::SharedSystem();
     if (!cs || !ValidSlot(n)) return;
     cs->playerdata.tankbufobj[Index(n)] = area;
-    cs->playerdata.inbuf[Index(n)] = area ? kind : 0;
+    cs->playerdata.inbuf[Index(n)] = area ? kind : buff::nobuf;
 }
 
 eng::Object* BattleLinks::TankArea(int n) {
@@ -83,12 +83,12 @@ PlayerSkill* BattleLinks::FindEmptyPS() {
     return cs ? ObjectPools::FirstInactiveComponent<PlayerSkill>(cs->playerskill) : nullptr;
 }
 
-void BattleLinks::StartCooldown(int skill, float seconds) {
+void BattleLinks::StartCooldown(pskill skill, float seconds) {
     CoreSystem* cs = CoreSystem::SharedSystem();
     if (!cs) return;
     PlayerData& p = cs->playerdata;
-    if (skill == 1) p.fskilltime1 = p.skilltime1 = seconds;
-    else if (skill == 2) p.fskilltime2 = p.skilltime2 = seconds;
+    if (skill == pskill::artillery) p.fskilltime1 = p.skilltime1 = seconds;
+    else if (skill == pskill::emp) p.fskilltime2 = p.skilltime2 = seconds;
 }
 
 const std::vector<eng::Object*>& BattleLinks::Enemies() {

@@ -33,16 +33,16 @@ struct BattleLinks {
     static void DamageTank(int n, float damage);
     // Slot n's move marker goes to `to` and the tank is ordered there.
     static void OrderTankTo(int n, eng::Vec2 to);
-    // The buff area slot n stands in and its kind (0 none); `area` nullptr clears both.
-    static void SetTankArea(int n, eng::Object* area, int kind);
+    // The buff area slot n stands in and its kind (nobuf none); `area` nullptr clears both.
+    static void SetTankArea(int n, eng::Object* area, buff kind);
     static eng::Object* TankArea(int n);
     // The pool finders: the first free object's component, nullptr when the pool is exhausted
     // (the caller then takes nothing).
     static MonsterMissile* CheckEnemyMissile();
     static MonsterSkill* FindEmptyMS();
     static PlayerSkill* FindEmptyPS();
-    // Support skill 1 or 2 cools down for `seconds` (its full cooldown too, for the display).
-    static void StartCooldown(int skill, float seconds);
+    // A support skill cools down for `seconds` (its full cooldown too, for the display).
+    static void StartCooldown(pskill skill, float seconds);
     // The enemy pool (active and parked entries alike).
     static const std::vector<eng::Object*>& Enemies();
     // Turns `obj` toward a point at `rate` degrees per second over `seconds` (-1: at once).

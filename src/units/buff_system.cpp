@@ -9,13 +9,14 @@
 
 namespace game {
 
-int MapAreaKind(int stageKind, size_t child) {
-    if (stageKind == buff::atbuf || stageKind == buff::dfbuf) return stageKind;
+buff MapAreaKind(int stageKind, size_t child) {
+    if (stageKind == static_cast<int>(buff::atbuf) || stageKind == static_cast<int>(buff::dfbuf))
+        return static_cast<buff>(stageKind);
     // The stage table names no kind: the map's areas take turns, attack first.
     return child % 2 == 0 ? buff::atbuf : buff::dfbuf;
 }
 
-const char* BuffSystem::StateOf(int type) {
+const char* BuffSystem::StateOf(buff type) {
     if (type == buff::atbuf) return "공격버프";
     if (type == buff::dfbuf) return "방어버프";
     return nullptr;
@@ -29,7 +30,7 @@ void BuffSystem::OnShow() {
 
 void BuffSystem::OnHide() { Release(); }
 
-void BuffSystem::SetBuff(int type) {
+void BuffSystem::SetBuff(buff type) {
     const char* state = StateOf(type);
     if (!state) return;
     if (!bufanim) bufanim = object().get<eng::Animator>();
@@ -41,13 +42,13 @@ void BuffSystem::SetBuff(int type) {
 }
 
 void BuffSystem::ShowKind() {
-    for (int type : {buff::atbuf, buff::dfbuf})
+    for (buff type : {buff::atbuf, buff::dfbuf})
         if (eng::Object* picture = object().findChild(StateOf(type))) picture->setActive(type == buftype);
 }
 
 void BuffSystem::Release() {
     // Only the area the tank holds now: a tank that moved on to another area keeps that one.
-    if (buftank != 0 && BattleLinks::TankArea(buftank) == &object()) BattleLinks::SetTankArea(buftank, nullptr, 0);
+    if (buftank != 0 && BattleLinks::TankArea(buftank) == &object()) BattleLinks::SetTankArea(buftank, nullptr, buff::nobuf);
     buftank = 0;
 }
 

@@ -8,6 +8,7 @@
 // Its collider pairs only with the tanks.
 #include <cstddef>
 
+#include "core/constants.h"
 #include "engine/behaviour.h"
 
 namespace eng {
@@ -20,23 +21,23 @@ namespace game {
 // The kind a map's buff area takes at stage start: the stage table's when it names one (1 or
 // 2), else attack for the first, third, ... child of the map's "버프지역" and defence for the
 // others.
-int MapAreaKind(int stageKind, size_t child);
+buff MapAreaKind(int stageKind, size_t child);
 
 class BuffSystem : public eng::Component<BuffSystem> {
 public:
     static constexpr const char* kType = "BuffSystem";
 
     int buftank = 0;  // holding battle slot 1..5, 0 free
-    int buftype = 0;  // `buff` kind: nobuf 0, atbuf 1, dfbuf 2
+    buff buftype = buff::nobuf;
     eng::Animator* bufanim = nullptr;
 
     BuffSystem() = default;
     BuffSystem(const BuffSystem&) = default;
 
-    // 1: an attack area, 2: a defence area, each free; any other value changes nothing.
-    void SetBuff(int type);
+    // An attack or a defence area, free; nobuf changes nothing.
+    void SetBuff(buff type);
     // The state its animator plays for a kind; nullptr for none.
-    static const char* StateOf(int type);
+    static const char* StateOf(buff type);
 
     void OnShow() override;
     void OnHide() override;

@@ -48,12 +48,12 @@ void SetSize(eng::Object* o, eng::Vec2 size) {
 }
 
 // Starts a monster skill area at pos. Every area in play: this one is skipped.
-void StartSkillArea(int kind, eng::Vec3 pos) {
+void StartSkillArea(mskill kind, eng::Vec3 pos) {
     if (MonsterSkill* area = BattleLinks::FindEmptyMS()) area->MonsterSkillResp(kind, pos.xy());
 }
 
 // Leaves buff area `area` on the field at pos, of the given kind and free.
-void DropBuffArea(BuffData& area, eng::Vec3 pos, int type) {
+void DropBuffArea(BuffData& area, eng::Vec3 pos, buff type) {
     if (!area.bufobj) return;
     area.bufobj->setActive(true);
     area.bufobj->setPosition(pos);

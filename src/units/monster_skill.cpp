@@ -19,7 +19,7 @@ constexpr const char* kEnd = "끝";
 
 }  // namespace
 
-const char* MonsterSkill::StateOf(int kind) {
+const char* MonsterSkill::StateOf(mskill kind) {
     switch (kind) {
         case mskill::fire: return "불";
         case mskill::ice: return "얼음";
@@ -42,7 +42,7 @@ void MonsterSkill::OnShow() {
     lifetime = 0;
 }
 
-void MonsterSkill::MonsterSkillResp(int gettype, eng::Vec2 getpos) {
+void MonsterSkill::MonsterSkillResp(mskill gettype, eng::Vec2 getpos) {
     firsttimer = kAreaGrace;
     RTimer = 0;
     eng::Object& self = object();
@@ -53,7 +53,7 @@ void MonsterSkill::MonsterSkillResp(int gettype, eng::Vec2 getpos) {
     ActiveSkill();
 }
 
-void MonsterSkill::EnemyTowerDebuf(eng::Object* tower, int gettype, eng::Vec2 getpos) {
+void MonsterSkill::EnemyTowerDebuf(eng::Object* tower, mskill gettype, eng::Vec2 getpos) {
     debufprnt = tower;
     MonsterSkillResp(gettype, getpos);
 }
@@ -61,7 +61,7 @@ void MonsterSkill::EnemyTowerDebuf(eng::Object* tower, int gettype, eng::Vec2 ge
 void MonsterSkill::ActiveSkill() {
     const char* state = StateOf(skilltype);
     // The picture of the kind (a child of the state's name) shows; the others hide.
-    for (int kind = mskill::fire; kind <= mskill::shield; ++kind)
+    for (mskill kind : {mskill::fire, mskill::ice, mskill::elect, mskill::poison, mskill::heal, mskill::speed, mskill::shield})
         if (eng::Object* picture = object().findChild(StateOf(kind))) picture->setActive(kind == skilltype);
     if (state && thisanim) thisanim->Play(state, 0, 0);
 }

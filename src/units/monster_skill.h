@@ -18,14 +18,15 @@ class Object;
 namespace game {
 
 // Enemy skill-area kinds.
-struct mskill {
-    static constexpr int fire = 1;
-    static constexpr int ice = 2;
-    static constexpr int elect = 3;
-    static constexpr int poison = 4;
-    static constexpr int heal = 5;
-    static constexpr int speed = 6;
-    static constexpr int shield = 7;
+enum class mskill {
+    none = 0,  // an area not started yet
+    fire = 1,
+    ice = 2,
+    elect = 3,
+    poison = 4,
+    heal = 5,
+    speed = 6,
+    shield = 7,
 };
 
 inline constexpr float kAreaGrace = 0.2f;     // before the end state is looked for
@@ -43,19 +44,19 @@ public:
     int ontimecheck = 0;
     float firsttimer = kAreaGrace;
     float lifetime = 0;  // seconds since the start
-    int skilltype = 0;
+    mskill skilltype = mskill::none;
 
     MonsterSkill() = default;
     MonsterSkill(const MonsterSkill&) = default;
 
     // Starts an area just taken from the pool: kind gettype at getpos.
-    void MonsterSkillResp(int gettype, eng::Vec2 getpos);
+    void MonsterSkillResp(mskill gettype, eng::Vec2 getpos);
     // The same, ending with `tower`.
-    void EnemyTowerDebuf(eng::Object* tower, int gettype, eng::Vec2 getpos);
+    void EnemyTowerDebuf(eng::Object* tower, mskill gettype, eng::Vec2 getpos);
     // Plays the kind's state; any other kind plays nothing.
     void ActiveSkill();
     // The animator state of a kind; nullptr for a kind without one.
-    static const char* StateOf(int kind);
+    static const char* StateOf(mskill kind);
 
     void OnBegin() override;
     void OnShow() override;

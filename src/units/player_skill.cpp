@@ -44,7 +44,7 @@ void EachActiveEnemy(Fn fn) {
 
 void PlayerSkill::OnShow() { lifetime = 0; }
 
-void PlayerSkill::PlayerSkillResp(int gettype, int getskill, eng::Vec2 getpos) {
+void PlayerSkill::PlayerSkillResp(pskill gettype, int getskill, eng::Vec2 getpos) {
     skilltype = gettype;
     skillstats = {getskill, 0, 0, 0};
     eng::Object& self = object();

@@ -6,6 +6,7 @@
 // Its collider pairs only with enemies.
 #include <array>
 
+#include "core/constants.h"
 #include "engine/behaviour.h"
 #include "engine/math.h"
 
@@ -16,19 +17,13 @@ class Collider;
 
 namespace game {
 
-// Support skills.
-struct pskill {
-    static constexpr int artillery = 1;
-    static constexpr int emp = 2;
-};
-
 inline constexpr float kMaxStrikeLife = 5;  // seconds
 
 class PlayerSkill : public eng::Component<PlayerSkill> {
 public:
     static constexpr const char* kType = "PlayerSkill";
 
-    int skilltype = 0;
+    pskill skilltype = pskill::none;
     std::array<int, 4> skillstats{};  // upgrade indexes: damage, range, cooldown, field damage
     float damage = 0;
     float alldamage = 0;
@@ -42,7 +37,7 @@ public:
     PlayerSkill(const PlayerSkill&) = default;
 
     // Starts a strike just taken from the pool: kind gettype at level getskill, at getpos.
-    void PlayerSkillResp(int gettype, int getskill, eng::Vec2 getpos);
+    void PlayerSkillResp(pskill gettype, int getskill, eng::Vec2 getpos);
     // The values of the kind at skillstats.
     void SetSkill();
     // Shows the strike, starts the cooldown, plays its state, applies the field-wide part.

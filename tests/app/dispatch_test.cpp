@@ -162,7 +162,7 @@ TEST_F(Pass, AnAimedSkillIsCastByAPressAnywhereButTheSkillButtons) {
     eng::Object* window = all->find("게임컨트롤러 / skillwindow");
     eng::Object* skillButton = f.scene.createRoot("스킬사용1");
     auto* skill = skillButton->add<ButtonHandler>();
-    cs->selectplayerskill = 1;
+    cs->selectplayerskill = game::pskill::artillery;
 
     eng::Input::injectPress({100, 100});
     skill->OnPress(ev);
@@ -181,11 +181,11 @@ TEST_F(Pass, AnAimedSkillIsCastByAPressAnywhereButTheSkillButtons) {
     eng::Input::injectRelease({300, 200});
     frame();
 
-    EXPECT_EQ(cs->selectplayerskill, 0) << "a cast ends the selection";
+    EXPECT_EQ(cs->selectplayerskill, game::pskill::none) << "a cast ends the selection";
 
     // Outside the field the last point inside it is used.
     window->setActive(true);
-    cs->selectplayerskill = 1;
+    cs->selectplayerskill = game::pskill::artillery;
     eng::Input::injectPress({1500, 200});
     floor->OnPress(ev);
     frame();

@@ -125,7 +125,7 @@ eng::Vec2 Bearing(float deg, float d = 200) {
 
 TEST_F(AttackPassTest, AttackTimerRunsBySlowAndArea) {
     Rec().bufatspeed = 0.5f;
-    struct Case { const char* name; int inbuf; bool slowed; float step; };
+    struct Case { const char* name; buff inbuf; bool slowed; float step; };
     const Case cases[] = {
         {"plain", buff::nobuf, false, kStep},
         {"slowed", buff::nobuf, true, 0.7f * kStep},
@@ -150,7 +150,7 @@ TEST_F(AttackPassTest, AttackTimerRunsBySlowAndArea) {
 }
 
 TEST_F(AttackPassTest, HealsOnePointPerIntervalTwiceAsFastInADefenceArea) {
-    struct Case { const char* name; int inbuf; float hp; float heal; float wantHp; float wantHeal; };
+    struct Case { const char* name; buff inbuf; float hp; float heal; float wantHp; float wantHeal; };
     const Case cases[] = {
         {"counts down", buff::nobuf, 30, 1, 30, 0.75f},
         {"heals when it runs out", buff::nobuf, 30, 0.25f, 31, 2},
@@ -346,7 +346,7 @@ TEST_F(AttackPassTest, TappedEnemyOverridesTheChoiceOnlyWithinRange) {
 }
 
 TEST_F(AttackPassTest, FiresOnlyWithinFiveDegreesExceptTheMissileTank) {
-    struct Case { const char* name; int kind; int stats; float bearing; bool fires; };
+    struct Case { const char* name; int kind; TankStats stats; float bearing; bool fires; };
     const Case cases[] = {
         {"4.5 degrees off", 1, TankStats::idle, 4.5f, true},
         {"5.5 degrees off", 1, TankStats::idle, -5.5f, false},

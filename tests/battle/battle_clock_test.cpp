@@ -101,11 +101,11 @@ TEST_F(BattleClock, DefenceAreaHoldsADebuffAndHidesItsIcon) {
     Frame(0.5);
     EXPECT_FLOAT_EQ(cs->debuff(0, game::Debuff::Slow), 1.5f);
     EXPECT_TRUE(ice->activeSelf());
-    cs->playerdata.inbuf[0] = 2;
+    cs->playerdata.inbuf[0] = game::buff::dfbuf;
     Frame(0.5);
     EXPECT_FLOAT_EQ(cs->debuff(0, game::Debuff::Slow), 1.5f);
     EXPECT_FALSE(ice->activeSelf());
-    cs->playerdata.inbuf[0] = 0;
+    cs->playerdata.inbuf[0] = game::buff::nobuf;
     Frame(1.0);
     EXPECT_FLOAT_EQ(cs->debuff(0, game::Debuff::Slow), 0.5f);
     EXPECT_TRUE(ice->activeSelf());

@@ -77,10 +77,10 @@ protected:
 };
 
 TEST_F(Drive, AStunnedTankOutsideADefenceAreaCannotBePickedUp) {
-    struct Case { float stun; int area; bool taken; };
-    const Case cases[] = {{0, 0, true}, {1, 0, false}, {1, game::buff::dfbuf, true}, {1, game::buff::atbuf, false}};
+    struct Case { float stun; game::buff area; bool taken; };
+    const Case cases[] = {{0, game::buff::nobuf, true}, {1, game::buff::nobuf, false}, {1, game::buff::dfbuf, true}, {1, game::buff::atbuf, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "stun " << c.stun << " area " << c.area);
+        SCOPED_TRACE(testing::Message() << "stun " << c.stun << " area " << static_cast<int>(c.area));
         cs->movingtank = true;
         cs->movetank = 4;
         cs->debuff(1, game::Debuff::Stun) = c.stun;
@@ -124,10 +124,10 @@ TEST_F(Drive, ATankDrivesFacingItsWaypointAtItsSpeedWithSmokeAndEngine) {
 }
 
 TEST_F(Drive, SlowCutsTheSpeedOutsideADefenceArea) {
-    struct Case { float slow; int area; float speed; };
-    const Case cases[] = {{0, 0, 120}, {2, 0, 36}, {2, game::buff::dfbuf, 120}, {-0.5f, 0, 120}};
+    struct Case { float slow; game::buff area; float speed; };
+    const Case cases[] = {{0, game::buff::nobuf, 120}, {2, game::buff::nobuf, 36}, {2, game::buff::dfbuf, 120}, {-0.5f, game::buff::nobuf, 120}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "slow " << c.slow << " area " << c.area);
+        SCOPED_TRACE(testing::Message() << "slow " << c.slow << " area " << static_cast<int>(c.area));
         cs->debuff(0, game::Debuff::Slow) = c.slow;
         cs->playerdata.inbuf[0] = c.area;
         cs->battle().SetMovePoint(1, {0, 500});

@@ -240,7 +240,7 @@ TEST_F(ShippedUnits, AnAreaThatNeverReachesItsEndStillEnds) {
     Confirm();
     game::MonsterSkill* area = game::BattleLinks::FindEmptyMS();
     ASSERT_NE(area, nullptr);
-    area->MonsterSkillResp(0, TankObject(1)->position().xy());  // no state: its animation never ends
+    area->MonsterSkillResp(game::mskill::none, TankObject(1)->position().xy());  // no state: its animation never ends
     g.frames(60 * 5);
     EXPECT_TRUE(area->object().activeSelf());
     g.frames(60 * 6);
@@ -264,16 +264,16 @@ TEST_F(ShippedUnits, StrikesDamageAndStunWhatStandsInThemByTheUpgradeLevel) {
         ASSERT_NE(m, nullptr);
         m->fmovespeed = m->monsterspeed = 0;
         m->monsterhp = m->monsterfullhp = 1000;
-        cs->selectplayerskill = 1;
+        cs->selectplayerskill = game::pskill::artillery;
         cs->battle().UsePlayerSkill(at.xy());
         g.frames(3);
         if (c.level == 3) Shot("skill-strike.png");
         EXPECT_EQ(m->monsterhp, 1000 - c.damage);
         EXPECT_NEAR(cs->playerdata.skilltime1, 70, 0.1f);
         EXPECT_EQ(cs->playerdata.fskilltime1, 70);
-        EXPECT_EQ(cs->selectplayerskill, 0);
+        EXPECT_EQ(cs->selectplayerskill, game::pskill::none);
 
-        cs->selectplayerskill = 2;
+        cs->selectplayerskill = game::pskill::emp;
         cs->battle().UsePlayerSkill(at.xy());
         g.frames(3);
         EXPECT_NEAR(m->stuntime, c.stun, 0.1f);
@@ -281,7 +281,7 @@ TEST_F(ShippedUnits, StrikesDamageAndStunWhatStandsInThemByTheUpgradeLevel) {
         game::PlayerSkill* emp = nullptr;
         for (eng::Object* o : cs->playerskill)
             if (o->activeSelf())
-                if (auto* p = o->get<game::PlayerSkill>(); p->skilltype == 2) emp = p;
+                if (auto* p = o->get<game::PlayerSkill>(); p->skilltype == game::pskill::emp) emp = p;
         ASSERT_NE(emp, nullptr);
         EXPECT_EQ(emp->range, c.empRange);
         g.frames(60);
@@ -294,12 +294,12 @@ TEST_F(ShippedUnits, ATapOnTheFieldDuringTheCooldownOnlyDeselects) {
     Confirm();
     const std::string button = "전체오브젝트 / 게임컨트롤러 / 조작버튼 / 아래메뉴 / 스킬 / 스킬사용1";
     ASSERT_TRUE(g.run("tap " + button + "\nwait 0.2")) << g.error;
-    EXPECT_EQ(cs->selectplayerskill, 1);
+    EXPECT_EQ(cs->selectplayerskill, game::pskill::artillery);
     EXPECT_TRUE(g.active(button + " / 선택"));
     EXPECT_TRUE(g.active("전체오브젝트 / 게임컨트롤러 / skillwindow"));
     ASSERT_TRUE(g.run(std::string("tap ") + kField + " / 바닥\nwait 0.2")) << g.error;
     EXPECT_EQ(Active(cs->playerskill), 1) << "cast";
-    EXPECT_EQ(cs->selectplayerskill, 0);
+    EXPECT_EQ(cs->selectplayerskill, game::pskill::none);
     EXPECT_FALSE(g.active(button + " / 선택"));
     const float cooling = cs->playerdata.skilltime1;
     EXPECT_GT(cooling, 60);
@@ -307,7 +307,7 @@ TEST_F(ShippedUnits, ATapOnTheFieldDuringTheCooldownOnlyDeselects) {
     g.frames(60);
     ASSERT_TRUE(g.run("tap " + button + "\nwait 0.2\ntap " + std::string(kField) + " / 바닥\nwait 0.2")) << g.error;
     EXPECT_EQ(Active(cs->playerskill), 0) << "nothing cast while it cools down";
-    EXPECT_EQ(cs->selectplayerskill, 0);
+    EXPECT_EQ(cs->selectplayerskill, game::pskill::none);
     EXPECT_FALSE(g.active("전체오브젝트 / 게임컨트롤러 / skillwindow"));
     EXPECT_LT(cs->playerdata.skilltime1, cooling) << "the cooldown was not started again";
 }
@@ -339,12 +339,12 @@ TEST_F(ShippedUnits, ABuffAreaHoldsOneTankAndLetsItGoWhenItLeaves) {
     cs->battle().SetMovePoint(2, (centre + eng::Vec3{0, -30, 0}).xy());
     g.frames(240);
     EXPECT_EQ(area->buftank, 1);
-    EXPECT_EQ(cs->playerdata.inbuf[1], 0);
+    EXPECT_EQ(cs->playerdata.inbuf[1], game::buff::nobuf);
 
     // Tank 1 drives out: its bonus ends; the area is free again.
     cs->battle().SetMovePoint(1, (centre + eng::Vec3{-300, 250, 0}).xy());
     g.frames(240);
-    EXPECT_EQ(cs->playerdata.inbuf[0], 0);
+    EXPECT_EQ(cs->playerdata.inbuf[0], game::buff::nobuf);
     EXPECT_EQ(cs->playerdata.tankbufobj[0], nullptr);
 }
 
@@ -361,17 +361,17 @@ TEST_F(ShippedUnits, EveryStageStartLaysItsAreasOutFreeAndOfTheirKind) {
     first->buftype = game::buff::dfbuf;
 
     cs->battle().InGameObjReset();
-    EXPECT_EQ(cs->playerdata.inbuf[0], 0) << "a hidden area lets its tank go";
+    EXPECT_EQ(cs->playerdata.inbuf[0], game::buff::nobuf) << "a hidden area lets its tank go";
     cs->battle().PlayerReset();
     ASSERT_TRUE(cs->battle().GameStart());
-    std::vector<int> kinds;
+    std::vector<game::buff> kinds;
     for (const game::BuffData& b : cs->playerdata.bufdata)
         if (b.bufobj && b.bufobj->activeSelf()) {
             auto* area = b.bufobj->get<game::BuffSystem>();
             EXPECT_EQ(area->buftank, 0);
             kinds.push_back(area->buftype);
         }
-    EXPECT_EQ(kinds, (std::vector<int>{game::buff::atbuf, game::buff::dfbuf}));
+    EXPECT_EQ(kinds, (std::vector<game::buff>{game::buff::atbuf, game::buff::dfbuf}));
 }
 
 TEST_F(ShippedUnits, TheBattlePlaysItsOwnMusicAndTheMenusReturnsAfter) {
@@ -424,7 +424,7 @@ TEST_F(ShippedUnits, AreasTouchOnlyWhatTheyActOn) {
     game::BattleLinks::FindEmptyMS()->MonsterSkillResp(game::mskill::shield, at.xy());
     game::BattleLinks::FindEmptyMS()->MonsterSkillResp(game::mskill::heal, at.xy());
     cs->playerdata.skilllevel[1][2] = 0;
-    cs->selectplayerskill = 1;
+    cs->selectplayerskill = game::pskill::artillery;
     cs->battle().UsePlayerSkill(at.xy());
     eng::Object* buff = cs->playerdata.bufdata[static_cast<size_t>(cs->CheckBuf())].bufobj;
     buff->setActive(true);

@@ -28,7 +28,7 @@ TEST_F(MissileField, ShellDamageTakesArmourAndAttackDown) {
     struct Case {
         const char* what;
         float atdown;
-        int inbuf;
+        buff inbuf;
         float expected;
     };
     const Case cases[] = {
