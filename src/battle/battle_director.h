@@ -119,7 +119,8 @@ public:
     void TankCheckTarget(float distance, eng::Object* fromobj, int tank);
     // The best monster not yet in the salvo into mtarget[tn].
     void MissileCheckTarget(float distance, eng::Object* fromobj, int tank, int tn);
-    static eng::Routine SetMissileTarget(int btank);  // the salvo: reaches the controller through SharedSystem()
+    // The salvo; a routine, so it reaches the controller through SharedSystem().
+    static eng::Routine SetMissileTarget(int btank);
     static eng::Routine ShootMissileTarget(int btank);
     void TtargetReset();
     // Unsigned angle in degrees between getobj's up direction and the direction to a point.

@@ -1,6 +1,7 @@
 #pragma once
-// The stage screen: the stage buttons, the stage's stars and the deployment slots: a part of the controller, handed out by CoreSystem::stages(). Its operations
-// work on the controller's records through the controller it belongs to.
+// The stage screen: the stage buttons, the chosen stage's stars and the deployment slots. A part
+// of the controller, handed out by CoreSystem::stages(); its operations work on the controller's
+// records through the controller it belongs to.
 #include <string>
 
 #include "engine/math.h"

@@ -1,6 +1,7 @@
 #pragma once
-// The tutorial: its hint buttons and the steps the battle and the menus move it through: a part of the controller, handed out by CoreSystem::tutorial(). Its operations
-// work on the controller's records through the controller it belongs to.
+// The tutorial: its hint buttons and the steps the battle and the menus move it through. A part
+// of the controller, handed out by CoreSystem::tutorial(); its operations work on the
+// controller's records through the controller it belongs to.
 #include <string>
 
 #include "engine/math.h"
