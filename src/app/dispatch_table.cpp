@@ -239,10 +239,7 @@ void TapAchievement(MenuManager&, CoreSystem& cs, int k) {
 constexpr const char* kMaxedOut = "강화최대치";
 
 PopupSources ItemPopupSources(CoreSystem& cs) {
-    PopupSources src;
-    src.playerdata = &cs.playerdata;
-    src.inventory = &cs.inventory;
-    src.items = &cs;
+    PopupSources src = PopupSources::Of(cs.playerdata, cs.inventory, cs);
     CoreSystem* self = &cs;
     src.LanguageIRenew = [self](const std::string& s) { return self->language().LanguageIRenew(s); };
     return src;

@@ -230,11 +230,7 @@ void BattleDirector::TankGetCheck(int k) {
     cs->playerdata.selecteqnum = 0;
     cs->playerdata.selecteqplon = k;
     if (k != 5 && k != 6) return;
-    PopupSources src;
-    src.playerdata = &cs->playerdata;
-    src.inventory = &cs->inventory;
-    src.items = cs;
-    cs->popups().PopupWindows("탱크지급확인", src);
+    cs->popups().PopupWindows("탱크지급확인", PopupSources::Of(cs->playerdata, cs->inventory, *cs));
 }
 
 void BattleDirector::AddKillPoint() { cs->playerdata.killpoint = cs->g_monsterkill; }

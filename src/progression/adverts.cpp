@@ -3,26 +3,20 @@
 
 #include "core/core_system.h"
 #include "engine/handle.h"
-#include "engine/log.h"
 #include "engine/object.h"
 #include "engine/ui.h"
 #include "platform/adverts.h"
 #include "platform/online_rules.h"
 #include "platform/services.h"
+#include "progression/scene_paths.h"
 #include "ui/popups.h"
 
 namespace game {
 namespace {
 
-constexpr const char* kRoot = "전체오브젝트 / ";
+constexpr const char* kScreen = "adverts";
 constexpr const char* kResultCoreText = "게임컨트롤러 / 게임결과 / 획득물품 / 코어 / 코어text";
 constexpr const char* kDoubleButton = "게임컨트롤러 / 게임결과 / BT2배광고";
-
-eng::Object* Under(eng::Object* root, const std::string& path) {
-    eng::Object* o = root ? root->find(path) : nullptr;
-    if (!o) eng::logWarn("no \"%s%s\"", kRoot, path.c_str());
-    return o;
-}
 
 }  // namespace
 
@@ -55,10 +49,10 @@ void CoreSystem::AdsResult() {
     const platform::AdGrant g = platform::AdsReward(adstype, addgetcorevel);
     if (g.cores != 0) playerdata.Addcash(g.cores);
     if (g.resultCoreText)
-        if (eng::Object* o = Under(Allobj, kResultCoreText))
+        if (eng::Object* o = screens::Find(kScreen, Allobj, kResultCoreText))
             if (auto* t = o->get<eng::Text>()) t->setText(std::to_string(*g.resultCoreText));
     if (g.hideDoubleButton)
-        if (eng::Object* o = Under(Allobj, kDoubleButton)) o->setActive(false);
+        if (eng::Object* o = screens::Find(kScreen, Allobj, kDoubleButton)) o->setActive(false);
     if (g.rewardPopup) ShowPopup("보상확인", *g.rewardPopup);
     if (g.freeboxtime) playerdata.freeboxtime = *g.freeboxtime;
     if (g.save) DataSave();
@@ -67,10 +61,7 @@ void CoreSystem::AdsResult() {
 void CoreSystem::AdsConfirm() { ShowPopup("광고보기", 0); }
 
 void CoreSystem::ShowPopup(const char* popup, int paycash) {
-    PopupSources src;
-    src.playerdata = &playerdata;
-    src.inventory = &inventory;
-    src.items = this;
+    PopupSources src = PopupSources::Of(playerdata, inventory, *this);
     src.paycash = paycash;
     popups().PopupWindows(popup, src);
 }

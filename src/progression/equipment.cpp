@@ -117,11 +117,7 @@ void CoreSystem::MixItem() {
     }
     if (m.outcome != MixOutcome::Mixed) return;
     InvenSort(playerdata.selecteqtype);
-    PopupSources src;
-    src.playerdata = &playerdata;
-    src.inventory = &inventory;
-    src.items = this;
-    popups().PopupWindows("아이템강화결과", src);
+    popups().PopupWindows("아이템강화결과", PopupSources::Of(playerdata, inventory, *this));
     ItemScreen::ShowMixResult(popups().payconfobj, *this, m.item);
     ReturnMixGrade();
     ChangeMixImg();

@@ -46,10 +46,7 @@ void ShowBox(eng::Object* box, int itemnum, const ItemTables& items) {
 void CoreSystem::Say(const std::string& key) { Popups::PrintMent(language().LanguageNRenew(key), mentobj, *this); }
 
 void CoreSystem::OpenPopup(const std::string& name) {
-    PopupSources src;
-    src.playerdata = &playerdata;
-    src.inventory = &inventory;
-    src.items = this;
+    PopupSources src = PopupSources::Of(playerdata, inventory, *this);
     src.paytext = paytext;
     src.payrettext = payrettext;
     src.payicon = payicon;

@@ -58,6 +58,16 @@ struct PopupSources {
     int paytype = 0, payrettype = 0, paycash = 0;
     std::function<int()> GetTupPrice;                               // next level of the selected tank
     std::function<std::string(const std::string&)> LanguageIRenew;  // item pack lookup
+
+    // The records every popup reads; the caller adds what its popup needs beyond them.
+    static PopupSources Of(const PlayerData& playerdata, const std::vector<InvenTory>& inventory,
+                           const ItemTables& items) {
+        PopupSources src;
+        src.playerdata = &playerdata;
+        src.inventory = &inventory;
+        src.items = &items;
+        return src;
+    }
 };
 
 struct Popups {
