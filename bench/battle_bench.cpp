@@ -163,6 +163,28 @@ int ActiveIn(const std::vector<eng::Object*>& pool) {
     return n;
 }
 
+double Median(std::vector<double> samples) {
+    if (samples.empty()) return 0;
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+// One battle frame untimed, then `draw` timed, per iteration; the timed seconds in order.
+template <class Draw>
+std::vector<double> TimeDrawsAfterFrames(benchmark::State& state, Battle& battle, Draw draw) {
+    std::vector<double> samples;
+    for (auto _ : state) {
+        battle.Frame();
+        const auto t0 = std::chrono::steady_clock::now();
+        draw();
+        const auto t1 = std::chrono::steady_clock::now();
+        const double s = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(s);
+        samples.push_back(s);
+    }
+    return samples;
+}
+
 void Run(benchmark::State& state, double (Battle::*step)(), bool fullFight = false, int playFirst = 0) {
     eng::setLogQuiet(true);
     auto battle = std::make_unique<Battle>();
@@ -185,8 +207,7 @@ void Run(benchmark::State& state, double (Battle::*step)(), bool fullFight = fal
             break;
         }
     }
-    std::sort(samples.begin(), samples.end());
-    state.counters["median_us"] = samples.empty() ? 0 : samples[samples.size() / 2] * 1e6;
+    state.counters["median_us"] = Median(samples) * 1e6;
     state.counters["monsters"] = samples.empty() ? 0 : monsters / static_cast<double>(samples.size());
     const game::CoreSystem* cs = battle->game.cs;
     state.counters["shots"] = ActiveIn(cs->playermissile);
@@ -255,16 +276,7 @@ void BM_BattleDrawFullFight(benchmark::State& state) {
     }
     const bool reference = state.range(1) == 0;
     eng::Renderer::useReferencePath(reference);
-    std::vector<double> samples;
-    for (auto _ : state) {
-        battle->Frame();
-        const auto t0 = std::chrono::steady_clock::now();
-        eng::Renderer::drawOffscreen(scene);
-        const auto t1 = std::chrono::steady_clock::now();
-        const double s = std::chrono::duration<double>(t1 - t0).count();
-        state.SetIterationTime(s);
-        samples.push_back(s);
-    }
+    const std::vector<double> samples = TimeDrawsAfterFrames(state, *battle, [&] { eng::Renderer::drawOffscreen(scene); });
     // The last frame drawn again with every draw left to SDL: the pixels that came out
     // otherwise (0 for the same picture).
     if (!reference) {
@@ -287,8 +299,7 @@ void BM_BattleDrawFullFight(benchmark::State& state) {
     if (const char* dir = std::getenv("KM_DRAW_SHOT"))  // to look at what was timed
         eng::Renderer::screenshot(scene, std::string(dir) + "/draw_panel" + std::to_string(state.range(0)) + (reference ? "_reference" : "") + ".png");
     eng::Renderer::useReferencePath(false);
-    std::sort(samples.begin(), samples.end());
-    state.counters["median_ms"] = samples.empty() ? 0 : samples[samples.size() / 2] * 1e3;
+    state.counters["median_ms"] = Median(samples) * 1e3;
     state.counters["width"] = eng::Renderer::screenSize().x;
 }
 BENCHMARK(BM_BattleDrawFullFight)
@@ -318,20 +329,10 @@ void BM_BattleDrawWindowSoftware(benchmark::State& state) {
     eng::Scene& scene = *eng::Engine::scene();
     eng::Renderer::useDirectDrawing(state.range(0) == 1);
     eng::Renderer::present(scene);  // the sprites' first rasters for this way
-    std::vector<double> samples;
-    for (auto _ : state) {
-        battle->Frame();
-        const auto t0 = std::chrono::steady_clock::now();
-        eng::Renderer::present(scene);
-        const auto t1 = std::chrono::steady_clock::now();
-        const double s = std::chrono::duration<double>(t1 - t0).count();
-        state.SetIterationTime(s);
-        samples.push_back(s);
-    }
+    const std::vector<double> samples = TimeDrawsAfterFrames(state, *battle, [&] { eng::Renderer::present(scene); });
     state.counters["drawn_directly"] = eng::Renderer::drawnDirectly();
     eng::Renderer::useDirectDrawing(true);
-    std::sort(samples.begin(), samples.end());
-    state.counters["median_ms"] = samples.empty() ? 0 : samples[samples.size() / 2] * 1e3;
+    state.counters["median_ms"] = Median(samples) * 1e3;
     state.counters["width"] = eng::Renderer::screenSize().x;
 }
 BENCHMARK(BM_BattleDrawWindowSoftware)->ArgName("direct")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -367,8 +368,7 @@ void BM_BattleFramePng(benchmark::State& state) {
     std::error_code ec;
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file, ec));
     std::filesystem::remove(file, ec);
-    std::sort(samples.begin(), samples.end());
-    state.counters["median_ms"] = samples.empty() ? 0 : samples[samples.size() / 2] * 1e3;
+    state.counters["median_ms"] = Median(samples) * 1e3;
 }
 BENCHMARK(BM_BattleFramePng)->ArgName("encoder")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
