@@ -1,7 +1,6 @@
 // The battle clock: the controller's frame step. Battle time advances only here; every
 // countdown subtracts the scaled step RTimer, so at time scale 0 they all stand still.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>

@@ -2,10 +2,6 @@
 // The stage screen: the stage buttons, the chosen stage's stars and the deployment slots. A part
 // of the controller, handed out by CoreSystem::stages(); its operations work on the controller's
 // records through the controller it belongs to.
-#include <string>
-
-#include "engine/math.h"
-#include "engine/routine.h"
 
 namespace game {
 
@@ -13,7 +9,7 @@ class CoreSystem;
 
 class StageScreen {
 public:
-    void MapClearCheck();                           // the stage buttons (progression/stage_screen.cpp)
+    void MapClearCheck();  // the stage buttons
     // The stage screen for stage index k; a stage whose predecessor was never won stays shut.
     void GameStartMenu(int k);
     // The star marks of stage g_gamelevel at the chosen difficulty.

@@ -2,9 +2,6 @@
 // The tutorial: its hint buttons and the steps the battle and the menus move it through. A part
 // of the controller, handed out by CoreSystem::tutorial(); its operations work on the
 // controller's records through the controller it belongs to.
-#include <string>
-
-#include "engine/math.h"
 #include "engine/routine.h"
 
 namespace game {
