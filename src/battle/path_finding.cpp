@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/side_by_side.h"
+
 namespace game {
 
 namespace {
@@ -107,6 +109,95 @@ void PathFinding::GiveUp(int s) {
     rmovecountN[i] = 0;
 }
 
+PathFinding::SideTrace PathFinding::TraceSide(size_t i, eng::Vec2 q) {
+    const float ts = tanksize;
+    const eng::Vec2 g = rendpos[2];
+    SideTrace out;
+    // The side's fields are worked on in locals and stored at the end: the two sides' fields
+    // share cache lines, which two threads writing them would pass back and forth.
+    eng::Vec2 checkpos = rcheckpos[i], checkvec = rcheckvec[i], checkend{};
+    float dist = rdist[i];
+    // Phase 1: trace the wall to this side until it ends or turns a corner. The contact kept
+    // from slide to slide is this trace's own (the first slide reads none).
+    eng::Vec2 farpoint{};  // where a tank-sized cast through the side's wall end stops
+    if (checkvec != kZero) {
+        eng::Vec2 v{};
+        float reach = 0;
+        for (int j = 0; j < kTraceSlides; ++j) {
+            checkpos = checkpos + Norm(checkvec) * ts * 0.5f;
+            dist = Dist(q, checkpos);
+            v = checkpos - q;
+            // A cast a tank further that meets the wall no nearer than the probe: one more.
+            const float further = dist + ts;
+            if (!HitsBefore(q, ts, v, further, dist) && HitsBefore(q, ts, v, further, kAnywhere)) dist += ts;
+            const eng::CastHit h2 = Cast(q, ts, v, dist + ts * 0.5f);
+            if (j >= 1 && h2) {
+                const float contact = std::nearbyint(std::fabs(h2.distance - out.lastDist[0]));
+                const float probe = std::nearbyint(std::fabs(dist + ts - out.lastDist[1]));
+                if (std::fabs(contact - probe) > kCornerJump) {
+                    reach = kOpenReach;  // the contact jumped against the probe: a corner
+                    break;
+                }
+            }
+            if (!h2) {
+                reach = kOpenReach;  // a tank reaches the probe point: the wall ended
+                break;
+            }
+            // The direction along the wall follows the contact from slide to slide. The first
+            // slide keeps the direction the probes ahead gave.
+            if (j >= 1) checkvec = h2.point - out.lastContact;
+            out.touched = true;
+            out.lastContact = h2.point;
+            out.lastDist = {h2.distance, dist + ts};
+            if (j == kTraceSlides - 1) reach = 2 * Dist(checkpos, q);
+        }
+        const eng::CastHit f = Cast(q, ts, v, reach);
+        farpoint = f ? f.point : checkpos + Norm(checkpos - q) * 2.0f * ts;
+        checkend = NotZero(checkpos);
+    }
+    rcheckpos[i] = checkpos;
+    rcheckvec[i] = checkvec;
+    rcheckposend[i] = checkend;
+    rdist[i] = dist;
+
+    // Phase 2: walk from the point towards the wall end until the goal comes into view.
+    const eng::Vec2 walkvec = Norm(checkend - q);
+    eng::Vec2 walkpos = q, end{};
+    float last = rlast[i];
+    if (checkend != kZero) {
+        for (int j = 0; j < kWalkSteps; ++j) {
+            if (j == 0) last = Dist(g, walkpos);
+            walkpos = walkpos + walkvec * ts * 0.5f;
+            const eng::Vec2 u = g - walkpos;
+            if (Dist(walkpos, q) > Dist(farpoint, q)) break;  // walked past the far point
+            const eng::CastHit h = Cast(walkpos, ts, u, last);
+            if (h) last = last <= h.distance ? last + ts : h.distance;
+            last = std::max(last, ts);
+            const bool kc = HitsBefore(walkpos, ts, u, last, kAnywhere);
+            const float reach = last;
+            last = std::max(h.distance, ts);
+            // The ray counts only for a blocked circle after the first step.
+            if (j >= 1 && kc) {
+                if (const eng::CastHit m = Ray(walkpos, u, reach); m && m.distance < 1) {
+                    // Pressed against a wall: one step back.
+                    end = walkpos - walkvec * ts * 0.5f;
+                    break;
+                }
+            }
+            if (!kc) {
+                walkpos = walkpos + walkvec * ts * 0.1f;
+                end = NotZero(walkpos);
+                break;
+            }
+        }
+    }
+    rcheck2vec[i] = walkvec;
+    rcheck2pos[i] = walkpos;
+    rlast[i] = last;
+    rendpos[i] = end;
+    return out;
+}
+
 void PathFinding::SetNextMovePointPathFind(int gettank, eng::Vec2 getpos) {
     if (gettank < 0 || gettank >= kRouteSlots) return;
     const size_t s = static_cast<size_t>(gettank);
@@ -186,83 +277,19 @@ void PathFinding::SetNextMovePointPathFind(int gettank, eng::Vec2 getpos) {
             continue;
         }
 
-        // Phase 1: trace the wall to each side until it ends or turns a corner.
+        // Phases 1 and 2 for both sides at once: the sides share nothing but what they only read.
         const eng::CastHit ahead = Cast(q, ts, rayvec, 10000);
         rcheckpos[0] = rcheckpos[1] = ahead.point;
-        std::array<eng::Vec2, 2> farpoint{};  // where a tank-sized cast through the side's wall end stops
-        for (size_t i = 0; i < 2; ++i) {
-            if (rcheckvec[i] == kZero) {
-                rcheckposend[i] = kZero;
-                continue;
+        eng::Physics::readyForQueries(WallMask());
+        SideTrace traced[2];
+        eng::SideBySide([&] { traced[0] = TraceSide(0, q); }, [&] { traced[1] = TraceSide(1, q); });
+        // The last contact the sequential traces would have left behind.
+        for (const SideTrace& t : traced)
+            if (t.touched) {
+                rcheckposend[2] = t.lastContact;
+                rbfdist[0] = t.lastDist[0];
+                rbfdist[1] = t.lastDist[1];
             }
-            eng::Vec2 v{};
-            float reach = 0;
-            for (int j = 0; j < kTraceSlides; ++j) {
-                rcheckpos[i] = rcheckpos[i] + Norm(rcheckvec[i]) * ts * 0.5f;
-                rdist[i] = Dist(q, rcheckpos[i]);
-                v = rcheckpos[i] - q;
-                // A cast a tank further that meets the wall no nearer than the probe: one more.
-                const float further = rdist[i] + ts;
-                if (!HitsBefore(q, ts, v, further, rdist[i]) && HitsBefore(q, ts, v, further, kAnywhere)) rdist[i] += ts;
-                const eng::CastHit h2 = Cast(q, ts, v, rdist[i] + ts * 0.5f);
-                if (j >= 1 && h2) {
-                    const float contact = std::nearbyint(std::fabs(h2.distance - rbfdist[0]));
-                    const float probe = std::nearbyint(std::fabs(rdist[i] + ts - rbfdist[1]));
-                    if (std::fabs(contact - probe) > kCornerJump) {
-                        reach = kOpenReach;  // the contact jumped against the probe: a corner
-                        break;
-                    }
-                }
-                if (!h2) {
-                    reach = kOpenReach;  // a tank reaches the probe point: the wall ended
-                    break;
-                }
-                // The direction along the wall follows the contact from slide to slide. The first
-                // slide has no earlier contact of this trace (the one kept is another trace's),
-                // so it keeps the direction the probes ahead gave.
-                if (j >= 1) rcheckvec[i] = h2.point - rcheckposend[2];
-                rcheckposend[2] = h2.point;
-                rbfdist[0] = h2.distance;
-                rbfdist[1] = rdist[i] + ts;
-                if (j == kTraceSlides - 1) reach = 2 * Dist(rcheckpos[i], q);
-            }
-            const eng::CastHit f = Cast(q, ts, v, reach);
-            farpoint[i] = f ? f.point : rcheckpos[i] + Norm(rcheckpos[i] - q) * 2.0f * ts;
-            rcheckposend[i] = NotZero(rcheckpos[i]);
-        }
-
-        // Phase 2: walk from the point towards each wall end until the goal comes into view.
-        for (size_t i = 0; i < 2; ++i) {
-            rcheck2vec[i] = Norm(rcheckposend[i] - q);
-            rcheck2pos[i] = q;
-            rendpos[i] = kZero;
-            if (rcheckposend[i] == kZero) continue;
-            for (int j = 0; j < kWalkSteps; ++j) {
-                if (j == 0) rlast[i] = Dist(g, rcheck2pos[i]);
-                rcheck2pos[i] = rcheck2pos[i] + rcheck2vec[i] * ts * 0.5f;
-                const eng::Vec2 u = g - rcheck2pos[i];
-                if (Dist(rcheck2pos[i], q) > Dist(farpoint[i], q)) break;  // walked past the far point
-                const eng::CastHit h = Cast(rcheck2pos[i], ts, u, rlast[i]);
-                if (h) rlast[i] = rlast[i] <= h.distance ? rlast[i] + ts : h.distance;
-                rlast[i] = std::max(rlast[i], ts);
-                const bool kc = HitsBefore(rcheck2pos[i], ts, u, rlast[i], kAnywhere);
-                const float reach = rlast[i];
-                rlast[i] = std::max(h.distance, ts);
-                // The ray counts only for a blocked circle after the first step.
-                if (j >= 1 && kc) {
-                    if (const eng::CastHit m = Ray(rcheck2pos[i], u, reach); m && m.distance < 1) {
-                        // Pressed against a wall: one step back.
-                        rendpos[i] = rcheck2pos[i] - rcheck2vec[i] * ts * 0.5f;
-                        break;
-                    }
-                }
-                if (!kc) {
-                    rcheck2pos[i] = rcheck2pos[i] + rcheck2vec[i] * ts * 0.1f;
-                    rendpos[i] = NotZero(rcheck2pos[i]);
-                    break;
-                }
-            }
-        }
 
         // Phase 3: the side that ends nearer the goal gives the waypoint.
         if (rendpos[0] == kZero && rendpos[1] == kZero) {

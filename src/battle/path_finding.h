@@ -60,6 +60,15 @@ struct PathFinding {
 private:
     // The whole route becomes the straight line from the tank to the goal.
     void GiveUp(int s);
+    // One side's wall trace (phase 1) and walk (phase 2) from the step's point q. It writes only
+    // that side's fields, so both sides run at once; what the trace kept of its last contact
+    // comes back for rcheckposend[2] and rbfdist.
+    struct SideTrace {
+        bool touched = false;
+        eng::Vec2 lastContact{};
+        std::array<float, 2> lastDist{};
+    };
+    SideTrace TraceSide(size_t i, eng::Vec2 q);
 };
 
 }  // namespace game

@@ -285,9 +285,10 @@ const std::vector<CollisionWorld::Few>* CollisionWorld::fewOn(LayerMask mask) {
 }
 
 const std::vector<CollisionWorld::Near>* CollisionWorld::buildNear(b2Vec2 origin, LayerMask mask) {
-    NearList& n = near_;
-    if (n.mask != mask || n.origin.x != origin.x || n.origin.y != origin.y || n.epoch != proxyEpoch_ ||
+    NearList& n = nearList();
+    if (n.world != this || n.mask != mask || n.origin.x != origin.x || n.origin.y != origin.y || n.epoch != proxyEpoch_ ||
         n.liveEpoch != Scene::liveEpoch()) {
+        n.world = this;
         n.mask = mask;
         n.origin = origin;
         n.epoch = proxyEpoch_;

@@ -57,8 +57,8 @@ public:
         b2AABB fat;
     };
     const std::vector<Near>* nearOn(b2Vec2 origin, LayerMask mask) {
-        const NearList& n = near_;
-        if (n.ready && n.mask == mask && n.origin.x == origin.x && n.origin.y == origin.y && n.epoch == proxyEpoch_ &&
+        const NearList& n = nearList();
+        if (n.ready && n.world == this && n.mask == mask && n.origin.x == origin.x && n.origin.y == origin.y && n.epoch == proxyEpoch_ &&
             n.liveEpoch == Scene::liveEpoch())
             return &n.slots;
         return buildNear(origin, mask);
@@ -203,8 +203,10 @@ private:
         bool few = false;
         std::vector<Few> slots;  // by slot, ascending
     };
-    // nearOn's list for the last point asked, and how many queries in a row came from it.
+    // nearOn's list for the last point asked, and how many queries in a row came from it;
+    // one per thread (queries may run on two at once), for the one world there is.
     struct NearList {
+        const CollisionWorld* world = nullptr;
         LayerMask mask = 0;
         b2Vec2 origin{0, 0};
         uint64_t epoch = ~0ull, liveEpoch = ~0ull;
@@ -214,7 +216,10 @@ private:
     };
     const std::vector<Near>* buildNear(b2Vec2 origin, LayerMask mask);
     static constexpr int kNearRun = 8;  // queries from one point before its list pays
-    NearList near_;
+    static NearList& nearList() {
+        thread_local NearList n;
+        return n;
+    }
     static constexpr size_t kFewColliders = 64;
     std::vector<LayerList> layerLists_;
     uint64_t proxyEpoch_ = 0;

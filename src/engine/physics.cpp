@@ -39,7 +39,7 @@ float gapSlack(b2Vec2 origin, float reach) {
 
 // The collider the probe starts in; the lowest slot among several, so the answer is stable.
 // Casts come in runs from one point (a path search sweeps a dozen directions from each), so
-// the last answer is kept while the world stands still.
+// the last answer is kept while the world stands still (one per thread: queries may run on two).
 int startsInside(CollisionWorld& w, const collision::Shape& probe, LayerMask mask) {
     struct Last {
         uint64_t version = ~0ull;
@@ -49,7 +49,7 @@ int startsInside(CollisionWorld& w, const collision::Shape& probe, LayerMask mas
         int slot = -1;
         float clear = -1;  // the largest probe known to start clear here: smaller ones do too
     };
-    static Last last;
+    thread_local Last last;
     const uint64_t version = w.version();
     const bool here = last.version == version && last.mask == mask && last.at.x == probe.v[0].x && last.at.y == probe.v[0].y;
     if (here && last.radius == probe.radius) return last.slot;
@@ -113,7 +113,7 @@ void nearestFirst(CollisionWorld& w, b2Vec2 origin, float within, const b2AABB& 
         float gap2;
         int slot;
     };
-    static std::vector<Candidate> found;
+    thread_local std::vector<Candidate> found;
     found.clear();
     if (const std::vector<CollisionWorld::Few>* few = w.fewOn(mask)) {
         for (const CollisionWorld::Few& f : *few)
@@ -192,7 +192,7 @@ namespace {
 
 // A path search asks the same cast again (a bound it could not settle, then the cast itself;
 // a waypoint's last look, then the next step's first): the last few answers are kept while
-// the world stands still.
+// the world stands still, by each thread for itself.
 struct AskedCast {
     uint64_t version = ~0ull;
     LayerMask mask = 0;
@@ -222,7 +222,7 @@ struct AskedCasts {
         next = (next + 1) % std::size(last);
     }
 };
-AskedCasts g_asked;
+thread_local AskedCasts g_asked;
 
 }  // namespace
 
@@ -298,6 +298,12 @@ bool Physics::circleCastHitsBefore(Vec2 origin, float radius, Vec2 direction, fl
     if (hit || !unsure) return hit;
     const CastHit h = circleCast(origin, radius, direction, distance, mask);
     return h && h.distance < before;
+}
+
+void Physics::readyForQueries(LayerMask mask) {
+    CollisionWorld& w = CollisionWorld::get();
+    w.syncForQueries();
+    w.fewOn(mask);
 }
 
 std::vector<Collider*> Physics::overlapCircle(Vec2 center, float radius, LayerMask mask) {

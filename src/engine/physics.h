@@ -63,6 +63,12 @@ public:
                                      LayerMask mask = kAllLayers);
     // Every live collider touching the circle, in no particular order.
     static std::vector<Collider*> overlapCircle(Vec2 center, float radius, LayerMask mask = kAllLayers);
+
+    // Brings the world up to date for queries on `mask`. Until a collider, an object or the
+    // frame changes after it, the casts, rays and overlaps above read the world without
+    // writing it, so two threads may ask them at once. (Box2D's distance routine counts its
+    // calls in globals of its own, statistics nothing here reads.)
+    static void readyForQueries(LayerMask mask);
 };
 
 }  // namespace eng

@@ -15,6 +15,9 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
+
+#include "engine/side_by_side.h"
 
 #include "support/build_paths.h"
 #include "support/route_grid.h"
@@ -37,7 +40,14 @@ struct Hash {
 
 std::string RoutesFile() { return std::string(KM_DATA_DIR) + "/../tests/battle/shipped_routes.txt"; }
 
-TEST(ShippedRoutes, EveryMapKeepsItsRoutesBetweenItsOpenGridPoints) {
+// The two sides of a wall are traced at once on a second thread, or one after the other.
+class ShippedRoutes : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { eng::SetSideBySideEnabled(GetParam()); }
+    void TearDown() override { eng::SetSideBySideEnabled(true); }
+};
+
+TEST_P(ShippedRoutes, EveryMapKeepsItsRoutesBetweenItsOpenGridPoints) {
     gamesupport::ShippedGame g("shipped-routes");
     ASSERT_TRUE(g.boot()) << g.error;
     game::CoreSystem* cs = g.cs;
@@ -99,6 +109,11 @@ TEST(ShippedRoutes, EveryMapKeepsItsRoutesBetweenItsOpenGridPoints) {
         }
     }
     EXPECT_EQ(differ, 0);
+    if (GetParam() && std::thread::hardware_concurrency() >= 2)
+        EXPECT_TRUE(eng::LastPairRanOnHelper()) << "the sides were traced on the second thread";
 }
+
+INSTANTIATE_TEST_SUITE_P(Sides, ShippedRoutes, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "AtOnce" : "InTurn"; });
 
 }  // namespace
