@@ -14,6 +14,7 @@
 
 #include "../tests/support/route_grid.h"
 #include "engine/log.h"
+#include "engine/side_by_side.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ void BM_PathSearchShippedMaps(benchmark::State& state) {
         return;
     }
     game::CoreSystem* cs = game->cs;
+    // at_once 0: a device with one core, where both sides of a wall are traced in turn.
+    eng::SetSideBySideEnabled(state.range(0) != 0);
     std::vector<double> all;
     std::vector<std::pair<std::string, double>> worst, p99;
     int blockedStraight = 0;
@@ -72,7 +75,8 @@ void BM_PathSearchShippedMaps(benchmark::State& state) {
     state.counters["blocked_straight"] = blockedStraight;
     for (const auto& [name, w] : worst) state.counters["worst_us " + name] = w * 1e6;
     for (const auto& [name, p] : p99) state.counters["p99_us " + name] = p * 1e6;
+    eng::SetSideBySideEnabled(true);
 }
-BENCHMARK(BM_PathSearchShippedMaps)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PathSearchShippedMaps)->ArgName("at_once")->Arg(1)->Arg(0)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -37,6 +37,11 @@ eng::CastHit Cast(eng::Vec2 from, float radius, eng::Vec2 dir, float length) {
     return eng::Physics::circleCast(from, radius, Norm(dir), length, WallMask());
 }
 
+// The same cast where only what it met and how far are read (no contact point).
+eng::CastHit CastReach(eng::Vec2 from, float radius, eng::Vec2 dir, float length) {
+    return eng::Physics::circleCastReach(from, radius, Norm(dir), length, WallMask());
+}
+
 // Would Cast(from, radius, dir, length) hit nearer than `before`? (Cheaper than the cast.)
 bool HitsBefore(eng::Vec2 from, float radius, eng::Vec2 dir, float length, float before) {
     return eng::Physics::circleCastHitsBefore(from, radius, Norm(dir), length, before, WallMask());
@@ -82,7 +87,7 @@ void PathFinding::FindRoute(int gettank, eng::Vec2 from, eng::Vec2 goal, bool st
     rendpos[2] = goal;
     rdist[2] = Dist(rstartpos, goal);
     rayvec = goal - rstartpos;
-    const eng::CastHit c = Cast(rstartpos, tanksize, rayvec, rdist[2]);
+    const eng::CastHit c = CastReach(rstartpos, tanksize, rayvec, rdist[2]);
     if (straight || !c) {
         rmovenum = 1;
         rmovecountF[s] = 1;
@@ -170,7 +175,7 @@ PathFinding::SideTrace PathFinding::TraceSide(size_t i, eng::Vec2 q) {
             walkpos = walkpos + walkvec * ts * 0.5f;
             const eng::Vec2 u = g - walkpos;
             if (Dist(walkpos, q) > Dist(farpoint, q)) break;  // walked past the far point
-            const eng::CastHit h = Cast(walkpos, ts, u, last);
+            const eng::CastHit h = CastReach(walkpos, ts, u, last);
             if (h) last = last <= h.distance ? last + ts : h.distance;
             last = std::max(last, ts);
             const bool kc = HitsBefore(walkpos, ts, u, last, kAnywhere);

@@ -132,8 +132,21 @@ void nearestFirst(CollisionWorld& w, b2Vec2 origin, float within, const b2AABB& 
         if (c.gap2 > within2 || !visit(c.slot)) return;
 }
 
+// What a cast met: the collider's slot (-1: nothing) and where the circle's centre stood at
+// contact (the origin when it started inside). The contact point on the collider costs a
+// distance query of its own, so it is found only for callers that read it.
+struct Met {
+    int slot = -1;
+    b2Vec2 centre{0, 0};
+    float distance = 0;
+};
+CastHit hitOf(CollisionWorld& w, const Met& m) {
+    if (m.slot < 0) return {};
+    return {w.colliderOf(m.slot), toVec(collision::nearestPoint(w.shapeOf(m.slot), m.centre)), m.distance};
+}
+
 // The cast itself, on a synced world.
-CastHit castCircle(CollisionWorld& w, Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask);
+Met castCircle(CollisionWorld& w, Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask);
 
 }  // namespace
 
@@ -197,6 +210,8 @@ struct AskedCast {
     uint64_t version = ~0ull;
     LayerMask mask = 0;
     uint32_t bits[6] = {};
+    Met met;
+    bool pointFound = false;  // hit.point holds the contact point
     CastHit hit;
 
     AskedCast(const CollisionWorld& w, Vec2 origin, float radius, Vec2 direction, float distance, LayerMask m)
@@ -212,37 +227,54 @@ struct AskedCast {
 struct AskedCasts {
     AskedCast last[4];
     size_t next = 0;
-    const CastHit* find(const AskedCast& q) const {
-        for (const AskedCast& a : last)
-            if (a.same(q)) return &a.hit;
+    AskedCast* find(const AskedCast& q) {
+        for (AskedCast& a : last)
+            if (a.same(q)) return &a;
         return nullptr;
     }
-    void keep(const AskedCast& q) {
-        last[next] = q;
+    AskedCast& keep(const AskedCast& q) {
+        AskedCast& a = last[next];
+        a = q;
         next = (next + 1) % std::size(last);
+        return a;
     }
 };
 thread_local AskedCasts g_asked;
 
-}  // namespace
-
-CastHit Physics::circleCast(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask) {
+// The cast, asked again or done now; with its contact point when `point`.
+const AskedCast& askCast(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask, bool point) {
     CollisionWorld& w = CollisionWorld::get();
     w.syncForQueries();
     AskedCast q(w, origin, radius, direction, distance, mask);
-    if (const CastHit* h = g_asked.find(q)) return *h;
-    q.hit = castCircle(w, origin, radius, direction, distance, mask);
-    g_asked.keep(q);
-    return q.hit;
+    AskedCast* a = g_asked.find(q);
+    if (!a) {
+        q.met = castCircle(w, origin, radius, direction, distance, mask);
+        if (q.met.slot >= 0) q.hit = {w.colliderOf(q.met.slot), {}, q.met.distance};
+        a = &g_asked.keep(q);
+    }
+    if (point && !a->pointFound) {
+        a->hit = hitOf(w, a->met);
+        a->pointFound = true;
+    }
+    return *a;
+}
+
+}  // namespace
+
+CastHit Physics::circleCast(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask) {
+    return askCast(origin, radius, direction, distance, mask, true).hit;
+}
+
+CastHit Physics::circleCastReach(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask) {
+    return askCast(origin, radius, direction, distance, mask, false).hit;
 }
 
 namespace {
-CastHit castCircle(CollisionWorld& w, Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask) {
+Met castCircle(CollisionWorld& w, Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask) {
     const b2Vec2 o = toB2(origin);
     radius = radius > 0 ? radius : 0;
     const collision::Shape start = collision::circle(o, radius);
-    if (const int in = startsInside(w, start, mask); in >= 0)
-        return {w.colliderOf(in), toVec(collision::nearestPoint(w.shapeOf(in), o)), 0};
+    if (const int in = startsInside(w, start, mask); in >= 0) return {in, o, 0};
     const auto [dir, reach] = sweep(w, o, radius, direction, distance);
     if (reach <= 0) return {};
     const b2Vec2 move = reach * dir;
@@ -262,9 +294,9 @@ CastHit castCircle(CollisionWorld& w, Vec2 origin, float radius, Vec2 direction,
         return best >= 0 ? bestF * reach + radius + slack : within;
     });
     if (best < 0) return {};
-    // The point on the shape itself nearest the circle's centre at contact (the nearest hit's only).
-    const b2Vec2 point = collision::nearestPoint(w.shapeOf(best), o + bestF * move);
-    return {w.colliderOf(best), toVec(point), bestF * reach};
+    // The point on the shape itself nearest the circle's centre at contact (hitOf) is the
+    // nearest hit's only.
+    return {best, o + bestF * move, bestF * reach};
 }
 }  // namespace
 
@@ -272,8 +304,8 @@ bool Physics::circleCastHitsBefore(Vec2 origin, float radius, Vec2 direction, fl
                                    LayerMask mask) {
     CollisionWorld& w = CollisionWorld::get();
     w.syncForQueries();
-    if (const CastHit* h = g_asked.find(AskedCast(w, origin, radius, direction, distance, mask)))
-        return *h && h->distance < before;
+    if (const AskedCast* a = g_asked.find(AskedCast(w, origin, radius, direction, distance, mask)))
+        return a->hit && a->hit.distance < before;
     const b2Vec2 o = toB2(origin);
     const float r = radius > 0 ? radius : 0;
     const collision::Shape start = collision::circle(o, r);
@@ -296,7 +328,7 @@ bool Physics::circleCastHitsBefore(Vec2 origin, float radius, Vec2 direction, fl
         return hit ? -1.0f : within;
     });
     if (hit || !unsure) return hit;
-    const CastHit h = circleCast(origin, radius, direction, distance, mask);
+    const CastHit h = circleCastReach(origin, radius, direction, distance, mask);
     return h && h.distance < before;
 }
 

@@ -57,6 +57,10 @@ public:
     // reaches every collider.
     static CastHit raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask = kAllLayers);
     static CastHit circleCast(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask = kAllLayers);
+    // The same cast for a caller that reads only what it met and how far: `point` is left at
+    // zero (finding it costs a query of its own).
+    static CastHit circleCastReach(Vec2 origin, float radius, Vec2 direction, float distance,
+                                   LayerMask mask = kAllLayers);
     // Would that cast hit at a distance less than `before`? The same answer, found without the
     // cast where the geometry decides it (walls: unrotated boxes and circles).
     static bool circleCastHitsBefore(Vec2 origin, float radius, Vec2 direction, float distance, float before,

@@ -157,6 +157,13 @@ protected:
             // Radii that start inside a wall near the origin and smaller ones that do not.
             const float radius = n % 4 == 0 ? 35.0f : n % 4 == 1 ? 34.0f : rng.in(0, 40);
             const eng::CastHit want = reference(origin, radius, dir, distance);
+            if (n % 4 == 2) {
+                // Asked first without its point: the same hit, and the cast asked again after it
+                // still finds the point.
+                const eng::CastHit reach = eng::Physics::circleCastReach(origin, radius, dir, distance, mask);
+                ASSERT_EQ(reach.distance, want.distance) << "radius " << radius;
+                if (!(want && want.distance == 0)) ASSERT_EQ(reach.collider, want.collider);
+            }
             const eng::CastHit got = eng::Physics::circleCast(origin, radius, dir, distance, mask);
             ASSERT_EQ(got.distance, want.distance) << "radius " << radius;
             if (want && want.distance == 0) {
