@@ -111,6 +111,11 @@ Shape placeShape(ColliderShape kind, Vec2 offset, Vec2 size, float radius, const
                 std::swap(s.v[1], s.v[3]);
             }
             s.count = 4;
+            s.aligned = true;
+            for (int i = 0; i < 4; ++i) {
+                const b2Vec2 a = s.v[i], b = s.v[(i + 1) % 4];
+                if (a.x != b.x && a.y != b.y) s.aligned = false;
+            }
             return s;
         }
         case ColliderShape::Capsule: {
@@ -320,28 +325,19 @@ double segmentSegment(P a, P b, P c, P d) {
     return std::min({pointSegment(a, c, d), pointSegment(b, c, d), pointSegment(c, a, b), pointSegment(d, a, b)});
 }
 
-// Where along a -> b (0..1) the point first enters the box lo..hi; -1: never.
-double enterBox(P a, P b, P lo, P hi) {
+// Where along the sweep (0..1) its centre first enters the box lo..hi; -1: never.
+double enterBox(const Sweep& sw, P lo, P hi) {
     double t0 = 0, t1 = 1;
-    auto slab = [&](double from, double d, double l, double h) {
-        if (d == 0) return from >= l && from <= h;
-        const double inv = 1 / d;
+    auto slab = [&](double from, double to, double inv, double l, double h) {
+        if (to == from) return from >= l && from <= h;
         double e0 = (l - from) * inv, e1 = (h - from) * inv;
         if (e0 > e1) std::swap(e0, e1);
         t0 = std::max(t0, e0);
         t1 = std::min(t1, e1);
         return t0 <= t1;
     };
-    if (!slab(a.x, b.x - a.x, lo.x, hi.x) || !slab(a.y, b.y - a.y, lo.y, hi.y)) return -1;
+    if (!slab(sw.ax, sw.bx, sw.invx, lo.x, hi.x) || !slab(sw.ay, sw.by, sw.invy, lo.y, hi.y)) return -1;
     return t0;
-}
-
-bool axisAligned(const Shape& s) {
-    for (int i = 0; i < 4; ++i) {
-        const b2Vec2 a = s.v[i], b = s.v[(i + 1) % 4];
-        if (a.x != b.x && a.y != b.y) return false;
-    }
-    return true;
 }
 
 // The distance from the segment a -> b to the core of `s`: its point, its axis, or the area
@@ -360,15 +356,15 @@ double coreDistance(const Shape& s, P a, P b) {
 }
 
 // Is the core of `s` (its point, its axis, or the area of its box) farther than `reach` from
-// the segment a -> b?
-bool fartherThan(const Shape& s, P a, P b, double reach) {
-    if (s.count == 4 && axisAligned(s)) {
+// the sweep's path?
+bool fartherThan(const Shape& s, const Sweep& sw, double reach) {
+    if (s.count == 4 && s.aligned) {
         // The box grown by the reach holds every point within it: a segment missing that misses.
         const b2AABB box = s.bounds();
-        return enterBox(a, b, {box.lowerBound.x - reach, box.lowerBound.y - reach},
+        return enterBox(sw, {box.lowerBound.x - reach, box.lowerBound.y - reach},
                         {box.upperBound.x + reach, box.upperBound.y + reach}) < 0;
     }
-    return coreDistance(s, a, b) > reach;
+    return coreDistance(s, {sw.ax, sw.ay}, {sw.bx, sw.by}) > reach;
 }
 
 // Box2D's cast stops where the distance between the cores comes within its tolerance of a
@@ -378,11 +374,10 @@ bool fartherThan(const Shape& s, P a, P b, double reach) {
 struct Band {
     double target, tolerance, slack;
 };
-Band bandOf(const Shape& s, b2Vec2 from, float radius, b2Vec2 translation) {
+Band bandOf(const Shape& s, const Sweep& sw) {
     const double target = std::max(b2_polygonRadius, std::max(s.radius, b2_polygonRadius) +
-                                                         std::max(radius, b2_polygonRadius) - b2_polygonRadius);
-    const double scale = std::fabs(from.x) + std::fabs(from.y) + std::fabs(translation.x) + std::fabs(translation.y) +
-                         std::fabs(s.v[0].x) + std::fabs(s.v[0].y);
+                                                         std::max(sw.radius, b2_polygonRadius) - b2_polygonRadius);
+    const double scale = sw.scale + std::fabs(s.v[0].x) + std::fabs(s.v[0].y);
     return {target, 0.5 * b2_linearSlop, 0.01 + 1e-5 * scale};
 }
 
@@ -397,15 +392,16 @@ double enterCircle(P a, P b, P c, double reach) {
     return t >= 0 && t <= 1 ? t : -1;
 }
 
-// A point along a -> b (0..1) within `reach` of the core of a circle or an unrotated box, no
-// later than the first such point of the box's sides; -1 when that is not so easily found.
-double enterWithin(const Shape& s, P a, P b, double reach) {
+// A point along the sweep (0..1) within `reach` of the core of a circle or an unrotated box,
+// no later than the first such point of the box's sides; -1 when that is not so easily found.
+double enterWithin(const Shape& s, const Sweep& sw, double reach) {
+    const P a{sw.ax, sw.ay}, b{sw.bx, sw.by};
     if (s.count == 1) return enterCircle(a, b, toP(s.v[0]), reach);
     const b2AABB box = s.bounds();
     const P lo = toP(box.lowerBound), hi = toP(box.upperBound);
     // Into the box grown by the reach: within reach unless at a corner, where the corner's
     // circle decides.
-    const double t = enterBox(a, b, {lo.x - reach, lo.y - reach}, {hi.x + reach, hi.y + reach});
+    const double t = enterBox(sw, {lo.x - reach, lo.y - reach}, {hi.x + reach, hi.y + reach});
     if (t < 0) return -1;
     const P e{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
     const bool left = e.x < lo.x, right = e.x > hi.x, below = e.y < lo.y, above = e.y > hi.y;
@@ -413,55 +409,77 @@ double enterWithin(const Shape& s, P a, P b, double reach) {
     return enterCircle(a, b, {left ? lo.x : hi.x, below ? lo.y : hi.y}, reach);
 }
 
-// The distance from p to the core of a circle or an unrotated box.
-double distanceTo(const Shape& s, P p) {
-    if (s.count == 1) {
-        const P d = sub(p, toP(s.v[0]));
-        return std::sqrt(dot(d, d));
-    }
-    const b2AABB box = s.bounds();
-    const double dx = std::max({box.lowerBound.x - p.x, 0.0, p.x - box.upperBound.x});
-    const double dy = std::max({box.lowerBound.y - p.y, 0.0, p.y - box.upperBound.y});
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 }  // namespace
 
-CastBound circleCastBound(const Shape& s, b2Vec2 from, float radius, b2Vec2 translation, float before) {
-    if (s.empty() || translation.LengthSquared() <= 0) return CastBound::Miss;
-    const Band band = bandOf(s, from, radius, translation);
-    const P a = toP(from), b = toP(from + translation);
-    if (fartherThan(s, a, b, band.target + band.tolerance + band.slack)) return CastBound::Miss;
-    if (!(s.count == 1 || (s.count == 4 && axisAligned(s)))) return CastBound::Unsure;
-    // A start near contact is the cast's own case (it may call it a miss).
-    if (distanceTo(s, a) <= band.target + band.tolerance + band.slack) return CastBound::Unsure;
-    // The cast stops no later than where the core distance first reaches its target, so no
-    // later than any point a little within it.
-    const double t = enterWithin(s, a, b, band.target - band.slack);
-    const double length = std::sqrt(dot(sub(b, a), sub(b, a)));
-    if (t < 0) return CastBound::Unsure;
-    const double at = t * length, margin = band.slack;
-    return at < length - margin && at < static_cast<double>(before) - margin ? CastBound::Before : CastBound::Unsure;
+Sweep::Sweep(b2Vec2 from_, float radius_, b2Vec2 translation_)
+    : from(from_), radius(radius_ > 0 ? radius_ : 0), translation(translation_), moves(translation_.LengthSquared() > 0) {
+    const b2Vec2 to = from_ + translation_;
+    ax = from_.x;
+    ay = from_.y;
+    bx = to.x;
+    by = to.y;
+    const double dx = bx - ax, dy = by - ay;
+    invx = dx != 0 ? 1 / dx : 0;
+    invy = dy != 0 ? 1 / dy : 0;
+    length = std::sqrt(dx * dx + dy * dy);
+    scale = std::fabs(from_.x) + std::fabs(from_.y) + std::fabs(translation_.x) + std::fabs(translation_.y);
 }
 
-bool circleCast(const Shape& s, b2Vec2 from, float radius, b2Vec2 translation, float* fraction, b2Vec2* point) {
-    if (s.empty() || translation.LengthSquared() <= 0) return false;
+CastBound circleCastBound(const Shape& s, const Sweep& sw, float before) {
+    if (s.empty() || !sw.moves) return CastBound::Miss;
+    const Band band = bandOf(s, sw);
+    const double near = band.target + band.tolerance + band.slack;
+    const P a{sw.ax, sw.ay}, b{sw.bx, sw.by};
+    if (s.count == 1) {
+        const P c = toP(s.v[0]);
+        if (pointSegment(c, a, b) > near) return CastBound::Miss;
+        // A start near contact is the cast's own case (it may call it a miss).
+        const P d = sub(a, c);
+        if (std::sqrt(dot(d, d)) <= near) return CastBound::Unsure;
+    } else if (s.count == 4 && s.aligned) {
+        const b2AABB box = s.bounds();
+        const P lo = toP(box.lowerBound), hi = toP(box.upperBound);
+        if (enterBox(sw, {lo.x - near, lo.y - near}, {hi.x + near, hi.y + near}) < 0) return CastBound::Miss;
+        const double dx = std::max({lo.x - a.x, 0.0, a.x - hi.x});
+        const double dy = std::max({lo.y - a.y, 0.0, a.y - hi.y});
+        if (std::sqrt(dx * dx + dy * dy) <= near) return CastBound::Unsure;
+    } else {
+        return coreDistance(s, a, b) > near ? CastBound::Miss : CastBound::Unsure;
+    }
+    // The cast stops no later than where the core distance first reaches its target, so no
+    // later than any point a little within it.
+    const double t = enterWithin(s, sw, band.target - band.slack);
+    if (t < 0) return CastBound::Unsure;
+    const double at = t * sw.length, margin = band.slack;
+    return at < sw.length - margin && at < static_cast<double>(before) - margin ? CastBound::Before : CastBound::Unsure;
+}
+
+bool circleCast(const Shape& s, const Sweep& sw, float* fraction, b2Vec2* point) {
+    if (s.empty() || !sw.moves) return false;
     // A circle that stays farther than the cast's reach all along its move is a miss without
     // the general cast.
-    const Band band = bandOf(s, from, radius, translation);
-    if (fartherThan(s, toP(from), toP(from + translation), band.target + band.tolerance + band.slack)) return false;
+    const Band band = bandOf(s, sw);
+    if (fartherThan(s, sw, band.target + band.tolerance + band.slack)) return false;
     b2ShapeCastInput in;
     in.proxyA = s.proxy();
-    in.proxyB.Set(&from, 1, radius > 0 ? radius : 0);
+    in.proxyB.Set(&sw.from, 1, sw.radius);
     in.transformA = in.transformB = identity();
-    in.translationB = translation;
+    in.translationB = sw.translation;
     b2ShapeCastOutput out;
     if (!b2ShapeCast(&out, &in)) return false;
     *fraction = out.lambda;
     // Box2D's own point sits on a skin around the shape; the point on the shape itself is the
     // one nearest the circle's centre at contact.
-    if (point) *point = nearestPoint(s, from + out.lambda * translation);
+    if (point) *point = nearestPoint(s, sw.from + out.lambda * sw.translation);
     return true;
+}
+
+CastBound circleCastBound(const Shape& s, b2Vec2 from, float radius, b2Vec2 translation, float before) {
+    return circleCastBound(s, Sweep(from, radius, translation), before);
+}
+
+bool circleCast(const Shape& s, b2Vec2 from, float radius, b2Vec2 translation, float* fraction, b2Vec2* point) {
+    return circleCast(s, Sweep(from, radius, translation), fraction, point);
 }
 
 }  // namespace eng::collision

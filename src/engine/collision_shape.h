@@ -21,6 +21,7 @@ struct Shape {
     int count = 0;
     float radius = 0;
     b2Vec2 v[4] = {b2Vec2(0, 0), b2Vec2(0, 0), b2Vec2(0, 0), b2Vec2(0, 0)};
+    bool aligned = false;  // a box whose sides run along the axes (set when it is placed)
 
     bool empty() const { return count == 0; }
     b2AABB bounds() const;
@@ -55,5 +56,21 @@ bool circleCast(const Shape& s, b2Vec2 from, float radius, b2Vec2 translation, f
 // (shapes other than circles and unrotated boxes, a start in or near contact, a close call).
 enum class CastBound { Miss, Before, Unsure };
 CastBound circleCastBound(const Shape& s, b2Vec2 from, float radius, b2Vec2 translation, float before);
+
+// One circle's move as the tests above see it, worked out once for a query that tests it
+// against many shapes.
+struct Sweep {
+    Sweep(b2Vec2 from, float radius, b2Vec2 translation);
+    b2Vec2 from;
+    float radius;  // at least 0
+    b2Vec2 translation;
+    bool moves;              // a translation other than zero
+    double ax, ay, bx, by;   // from and from + translation
+    double invx, invy;       // 1 / (b - a) per axis; 0 along an axis it does not move on
+    double length;           // |b - a|
+    double scale;            // |from| + |translation|, what rounding grows with
+};
+bool circleCast(const Shape& s, const Sweep& sweep, float* fraction, b2Vec2* point);
+CastBound circleCastBound(const Shape& s, const Sweep& sweep, float before);
 
 }  // namespace eng::collision

@@ -278,6 +278,7 @@ Met castCircle(CollisionWorld& w, Vec2 origin, float radius, Vec2 direction, flo
     const auto [dir, reach] = sweep(w, o, radius, direction, distance);
     if (reach <= 0) return {};
     const b2Vec2 move = reach * dir;
+    const collision::Sweep path(o, radius, move);
     b2AABB swept;
     swept.Combine(start.bounds(), collision::circle(o + move, radius).bounds());
     const float slack = gapSlack(o, reach);
@@ -287,7 +288,7 @@ Met castCircle(CollisionWorld& w, Vec2 origin, float radius, Vec2 direction, flo
     const float within = reach + radius + slack;
     nearestFirst(w, o, within, swept, mask, [&](int slot) {
         float f;
-        if (collision::circleCast(w.shapeOf(slot), o, radius, move, &f, nullptr) && nearer(f, slot, bestF, best)) {
+        if (collision::circleCast(w.shapeOf(slot), path, &f, nullptr) && nearer(f, slot, bestF, best)) {
             best = slot;
             bestF = f;
         }
@@ -313,6 +314,7 @@ bool Physics::circleCastHitsBefore(Vec2 origin, float radius, Vec2 direction, fl
     const auto [dir, reach] = sweep(w, o, r, direction, distance);
     if (reach <= 0) return false;
     const b2Vec2 move = reach * dir;
+    const collision::Sweep path(o, r, move);
     b2AABB swept;
     swept.Combine(start.bounds(), collision::circle(o + move, r).bounds());
     // Any one hit before the mark answers; every candidate a sure miss answers the other way.
@@ -320,7 +322,7 @@ bool Physics::circleCastHitsBefore(Vec2 origin, float radius, Vec2 direction, fl
     bool hit = false, unsure = false;
     const float within = std::min(reach, before) + r + gapSlack(o, reach);
     nearestFirst(w, o, within, swept, mask, [&](int slot) {
-        switch (collision::circleCastBound(w.shapeOf(slot), o, r, move, before)) {
+        switch (collision::circleCastBound(w.shapeOf(slot), path, before)) {
             case collision::CastBound::Miss: break;
             case collision::CastBound::Before: hit = true; break;
             case collision::CastBound::Unsure: unsure = true; break;

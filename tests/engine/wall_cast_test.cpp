@@ -162,7 +162,9 @@ protected:
                 // still finds the point.
                 const eng::CastHit reach = eng::Physics::circleCastReach(origin, radius, dir, distance, mask);
                 ASSERT_EQ(reach.distance, want.distance) << "radius " << radius;
-                if (!(want && want.distance == 0)) ASSERT_EQ(reach.collider, want.collider);
+                if (!(want && want.distance == 0)) {
+                    ASSERT_EQ(reach.collider, want.collider);
+                }
             }
             const eng::CastHit got = eng::Physics::circleCast(origin, radius, dir, distance, mask);
             ASSERT_EQ(got.distance, want.distance) << "radius " << radius;
