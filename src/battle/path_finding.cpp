@@ -69,12 +69,22 @@ eng::CastHit PathFinding::Raycast360(eng::Vec2 fromvec, float dist) {
     eng::CastHit best = Ray(fromvec, {1, 0}, dist);
     // Inside a wall (or on its edge) every ray stops at once, and the first one is kept.
     if (best && best.distance == 0) return best;
-    for (int i = 0; i < 360; ++i) {
-        const float a = static_cast<float>(i) * kDegToRad;
-        const eng::CastHit h = Ray(fromvec, {std::cos(a), std::sin(a)}, dist);
-        // Equal distances keep the earlier ray.
+    // Equal distances keep the earlier ray: each half of the ring keeps its earliest nearest,
+    // and the halves are taken in turn.
+    auto nearest = [&](int from, int to) {
+        eng::CastHit found;
+        for (int i = from; i < to; ++i) {
+            const float a = static_cast<float>(i) * kDegToRad;
+            const eng::CastHit h = Ray(fromvec, {std::cos(a), std::sin(a)}, dist);
+            if (h && (!found || found.distance > h.distance)) found = h;
+        }
+        return found;
+    };
+    eng::CastHit half[2];
+    eng::Physics::readyForQueries(WallMask());
+    eng::SideBySide([&] { half[0] = nearest(0, 180); }, [&] { half[1] = nearest(180, 360); });
+    for (const eng::CastHit& h : half)
         if (h && (!best || best.distance > h.distance)) best = h;
-    }
     return best;
 }
 

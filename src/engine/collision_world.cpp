@@ -262,6 +262,11 @@ void CollisionWorld::syncForQueries() {
 }
 
 const std::vector<CollisionWorld::Few>* CollisionWorld::fewOn(LayerMask mask) {
+    const LayerList* l = fewList(mask);
+    return l ? &l->slots : nullptr;
+}
+
+const CollisionWorld::LayerList* CollisionWorld::fewList(LayerMask mask) {
     auto it = std::find_if(layerLists_.begin(), layerLists_.end(), [&](const LayerList& l) { return l.mask == mask; });
     if (it == layerLists_.end()) {
         layerLists_.push_back({});
@@ -273,15 +278,23 @@ const std::vector<CollisionWorld::Few>* CollisionWorld::fewOn(LayerMask mask) {
         l.epoch = proxyEpoch_;
         l.liveEpoch = Scene::liveEpoch();
         l.slots.clear();
+        l.lox.clear();
+        l.loy.clear();
+        l.hix.clear();
+        l.hiy.clear();
         l.few = true;
         for (size_t i = 0; i < slots_.size() && l.few; ++i) {
             const Entry& e = slots_[i];
             if (!e.collider || e.proxy < 0 || !(e.layerBit & mask) || !e.collider->isLive()) continue;
             l.slots.push_back({e.fat, static_cast<int>(i)});
+            l.lox.push_back(e.fat.lowerBound.x);
+            l.loy.push_back(e.fat.lowerBound.y);
+            l.hix.push_back(e.fat.upperBound.x);
+            l.hiy.push_back(e.fat.upperBound.y);
             l.few = l.slots.size() <= kFewColliders;
         }
     }
-    return l.few ? &l.slots : nullptr;
+    return l.few ? &l : nullptr;
 }
 
 const std::vector<CollisionWorld::Near>* CollisionWorld::buildNear(b2Vec2 origin, LayerMask mask) {

@@ -3,6 +3,7 @@
 // touching pairs of the last step and the contact events waiting for dispatch.
 // Internal to the collision module; game code talks to Physics and Collider.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -47,6 +48,10 @@ public:
         int slot;
     };
     const std::vector<Few>* fewOn(LayerMask mask);
+    // fn(const Few&) for each of those whose box meets `box`, by slot; false (and no call)
+    // when they are not few. The boxes are tested all at once, not one by one.
+    template <class Fn>
+    bool forFewMeeting(LayerMask mask, const b2AABB& box, Fn&& fn);
     // The same colliders by how near their boxes come to `origin` (gap2: the square of the
     // distance from it to the box), the nearest first, once a run of queries comes from that
     // one point (a path search casts a hundred times from each of its points): a cast from
@@ -202,7 +207,9 @@ private:
         uint64_t liveEpoch = ~0ull;
         bool few = false;
         std::vector<Few> slots;  // by slot, ascending
+        std::vector<float> lox, loy, hix, hiy;  // the same boxes, a coordinate to an array
     };
+    const LayerList* fewList(LayerMask mask);
     // nearOn's list for the last point asked, and how many queries in a row came from it;
     // one per thread (queries may run on two at once), for the one world there is.
     struct NearList {
@@ -241,15 +248,40 @@ void CollisionWorld::query(const b2AABB& box, LayerMask mask, Fn&& fn) {
             return true;
         }
     };
-    if (const std::vector<Few>* few = fewOn(mask)) {
-        for (const Few& f : *few)
-            if (b2TestOverlap(f.fat, box)) fn(f.slot);
-        return;
-    }
+    if (forFewMeeting(mask, box, [&](const Few& f) { fn(f.slot); })) return;
     for (auto& tree : trees_) {
         Visitor v{this, &tree->tree, mask, &fn};
         tree->tree.Query(&v, box);
     }
+}
+
+template <class Fn>
+bool CollisionWorld::forFewMeeting(LayerMask mask, const b2AABB& box, Fn&& fn) {
+    const LayerList* l = fewList(mask);
+    if (!l) return false;
+    const size_t n = l->slots.size();
+    const float* lx = l->lox.data();
+    const float* ly = l->loy.data();
+    const float* hx = l->hix.data();
+    const float* hy = l->hiy.data();
+    // b2TestOverlap's test, written so that the compiler tests several boxes per instruction;
+    // the answers (a byte each, 0 or 1) are then read eight at a time.
+    alignas(8) unsigned char meets[kFewColliders + 8] = {};
+    for (size_t i = 0; i < n; ++i)
+        meets[i] = static_cast<unsigned char>(!(box.lowerBound.x - hx[i] > 0) & !(box.lowerBound.y - hy[i] > 0) &
+                                              !(lx[i] - box.upperBound.x > 0) & !(ly[i] - box.upperBound.y > 0));
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    for (size_t i = 0; i < n; i += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, meets + i, sizeof eight);
+        // Byte j of the eight holds bit 8j: the lowest bit set is the first box that meets.
+        for (; eight; eight &= eight - 1) fn(l->slots[i + static_cast<size_t>(__builtin_ctzll(eight)) / 8]);
+    }
+#else
+    for (size_t i = 0; i < n; ++i)
+        if (meets[i]) fn(l->slots[i]);
+#endif
+    return true;
 }
 
 template <class Fn>

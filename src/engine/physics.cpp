@@ -115,11 +115,9 @@ void nearestFirst(CollisionWorld& w, b2Vec2 origin, float within, const b2AABB& 
     };
     thread_local std::vector<Candidate> found;
     found.clear();
-    if (const std::vector<CollisionWorld::Few>* few = w.fewOn(mask)) {
-        for (const CollisionWorld::Few& f : *few)
-            if (b2TestOverlap(f.fat, box))
-                if (const float gap2 = gap2To(f.fat, origin); gap2 <= within2) found.push_back({gap2, f.slot});
-    } else {
+    if (!w.forFewMeeting(mask, box, [&](const CollisionWorld::Few& f) {
+            if (const float gap2 = gap2To(f.fat, origin); gap2 <= within2) found.push_back({gap2, f.slot});
+        })) {
         w.query(box, mask, [&](int slot) {
             const float gap2 = gap2To(w.shapeOf(slot).bounds(), origin);
             if (gap2 <= within2) found.push_back({gap2, slot});
@@ -207,6 +205,7 @@ namespace {
 // a waypoint's last look, then the next step's first): the last few answers are kept while
 // the world stands still, by each thread for itself.
 struct AskedCast {
+    uint32_t digest = 0;  // of bits: most casts asked differ here, which one compare tells
     uint64_t version = ~0ull;
     LayerMask mask = 0;
     uint32_t bits[6] = {};
@@ -218,10 +217,12 @@ struct AskedCast {
         : version(w.version()), mask(m) {
         const float in[6] = {origin.x, origin.y, radius, direction.x, direction.y, distance};
         std::memcpy(bits, in, sizeof bits);
+        for (const uint32_t b : bits) digest = (digest << 5 | digest >> 27) ^ b;
     }
     AskedCast() = default;
     bool same(const AskedCast& o) const {
-        return version == o.version && mask == o.mask && std::memcmp(bits, o.bits, sizeof bits) == 0;
+        return digest == o.digest && version == o.version && mask == o.mask &&
+               std::memcmp(bits, o.bits, sizeof bits) == 0;
     }
 };
 struct AskedCasts {
