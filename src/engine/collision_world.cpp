@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "engine/log.h"
 #include "engine/object.h"
@@ -292,6 +293,14 @@ const CollisionWorld::LayerList* CollisionWorld::fewList(LayerMask mask) {
             l.hix.push_back(e.fat.upperBound.x);
             l.hiy.push_back(e.fat.upperBound.y);
             l.few = l.slots.size() <= kFewColliders;
+        }
+        // Boxes that meet nothing, up to a multiple of four (forFewMeeting reads four at a time).
+        constexpr float kInf = std::numeric_limits<float>::infinity();
+        while (l.lox.size() % 4 != 0) {
+            l.lox.push_back(kInf);
+            l.loy.push_back(kInf);
+            l.hix.push_back(-kInf);
+            l.hiy.push_back(-kInf);
         }
     }
     return l.few ? &l : nullptr;

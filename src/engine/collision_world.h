@@ -264,23 +264,27 @@ bool CollisionWorld::forFewMeeting(LayerMask mask, const b2AABB& box, Fn&& fn) {
     const float* ly = l->loy.data();
     const float* hx = l->hix.data();
     const float* hy = l->hiy.data();
-    // b2TestOverlap's test, written so that the compiler tests several boxes per instruction;
-    // the answers (a byte each, 0 or 1) are then read eight at a time.
-    alignas(8) unsigned char meets[kFewColliders + 8] = {};
-    for (size_t i = 0; i < n; ++i)
-        meets[i] = static_cast<unsigned char>(!(box.lowerBound.x - hx[i] > 0) & !(box.lowerBound.y - hy[i] > 0) &
-                                              !(lx[i] - box.upperBound.x > 0) & !(ly[i] - box.upperBound.y > 0));
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    for (size_t i = 0; i < n; i += 8) {
-        uint64_t eight;
-        std::memcpy(&eight, meets + i, sizeof eight);
-        // Byte j of the eight holds bit 8j: the lowest bit set is the first box that meets.
-        for (; eight; eight &= eight - 1) fn(l->slots[i + static_cast<size_t>(__builtin_ctzll(eight)) / 8]);
+    // b2TestOverlap's test on four boxes at a time (the arrays run on to a multiple of four
+    // with boxes that meet nothing): a lane is set where a box lies apart.
+    using V4f = float __attribute__((vector_size(16)));
+    using V4i = int32_t __attribute__((vector_size(16)));
+    const V4f blx = {box.lowerBound.x, box.lowerBound.x, box.lowerBound.x, box.lowerBound.x};
+    const V4f bly = {box.lowerBound.y, box.lowerBound.y, box.lowerBound.y, box.lowerBound.y};
+    const V4f bhx = {box.upperBound.x, box.upperBound.x, box.upperBound.x, box.upperBound.x};
+    const V4f bhy = {box.upperBound.y, box.upperBound.y, box.upperBound.y, box.upperBound.y};
+    for (size_t i = 0; i < n; i += 4) {
+        V4f LX, LY, HX, HY;
+        std::memcpy(&LX, lx + i, sizeof LX);
+        std::memcpy(&LY, ly + i, sizeof LY);
+        std::memcpy(&HX, hx + i, sizeof HX);
+        std::memcpy(&HY, hy + i, sizeof HY);
+        const V4i apart = (blx - HX > 0) | (bly - HY > 0) | (LX - bhx > 0) | (LY - bhy > 0);
+        uint64_t half[2];
+        std::memcpy(half, &apart, sizeof half);
+        if ((half[0] & half[1]) == ~uint64_t{0}) continue;  // all four apart
+        for (size_t k = 0; k < 4 && i + k < n; ++k)
+            if (!apart[k]) fn(l->slots[i + k]);
     }
-#else
-    for (size_t i = 0; i < n; ++i)
-        if (meets[i]) fn(l->slots[i]);
-#endif
     return true;
 }
 
