@@ -4,8 +4,9 @@
 // in the way it slides a probe along the wall to both sides until the wall ends, walks from
 // the current point towards each wall end until the goal comes into view, takes the side that
 // ends nearer the goal as the next waypoint and goes on from there, at most until the route
-// holds kRouteLimit entries. The whole search runs inside one call; the mover
-// (battle_move.cpp) then drives the tank along the finished route.
+// holds kRouteLimit entries. The whole search runs inside one call (the two sides of a wall
+// are traced at once, the second on the engine's helper thread); the mover (battle_move.cpp)
+// then drives the tank along the finished route.
 //
 // A route of slot index s is rmovepos[s][0 .. rmovecountF[s] − 1], the goal last;
 // rmovecountN[s] is the next entry for the mover (0 after a search).

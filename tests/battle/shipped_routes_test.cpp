@@ -109,8 +109,9 @@ TEST_P(ShippedRoutes, EveryMapKeepsItsRoutesBetweenItsOpenGridPoints) {
         }
     }
     EXPECT_EQ(differ, 0);
-    if (GetParam() && std::thread::hardware_concurrency() >= 2)
+    if (GetParam() && std::thread::hardware_concurrency() >= 2) {
         EXPECT_TRUE(eng::LastPairRanOnHelper()) << "the sides were traced on the second thread";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, ShippedRoutes, ::testing::Values(true, false),
