@@ -304,13 +304,15 @@ P sub(P a, P b) { return {a.x - b.x, a.y - b.y}; }
 double dot(P a, P b) { return a.x * b.x + a.y * b.y; }
 double crossP(P a, P b) { return a.x * b.y - a.y * b.x; }
 
-double pointSegment(P p, P a, P b) {
+// The square of the distance from p to the segment a -> b, and the distance.
+double pointSegment2(P p, P a, P b) {
     const P ab = sub(b, a), ap = sub(p, a);
     const double len2 = dot(ab, ab);
     const double t = len2 > 0 ? std::clamp(dot(ap, ab) / len2, 0.0, 1.0) : 0.0;
     const P d{ap.x - t * ab.x, ap.y - t * ab.y};
-    return std::sqrt(dot(d, d));
+    return dot(d, d);
 }
+double pointSegment(P p, P a, P b) { return std::sqrt(pointSegment2(p, a, b)); }
 
 // Touching or collinear counts as crossing: the distance is then taken as 0, which only ever
 // sends a case on to the general cast.
@@ -360,10 +362,12 @@ double coreDistance(const Shape& s, P a, P b) {
 bool fartherThan(const Shape& s, const Sweep& sw, double reach) {
     if (s.count == 4 && s.aligned) {
         // The box grown by the reach holds every point within it: a segment missing that misses.
-        const b2AABB box = s.bounds();
-        return enterBox(sw, {box.lowerBound.x - reach, box.lowerBound.y - reach},
-                        {box.upperBound.x + reach, box.upperBound.y + reach}) < 0;
+        // (An unrotated box's opposite corners are its bounds.)
+        const P lo{std::min(s.v[0].x, s.v[2].x), std::min(s.v[0].y, s.v[2].y)};
+        const P hi{std::max(s.v[0].x, s.v[2].x), std::max(s.v[0].y, s.v[2].y)};
+        return enterBox(sw, {lo.x - reach, lo.y - reach}, {hi.x + reach, hi.y + reach}) < 0;
     }
+    if (s.count == 1) return pointSegment2(toP(s.v[0]), {sw.ax, sw.ay}, {sw.bx, sw.by}) > reach * reach;
     return coreDistance(s, {sw.ax, sw.ay}, {sw.bx, sw.by}) > reach;
 }
 
@@ -392,13 +396,10 @@ double enterCircle(P a, P b, P c, double reach) {
     return t >= 0 && t <= 1 ? t : -1;
 }
 
-// A point along the sweep (0..1) within `reach` of the core of a circle or an unrotated box,
-// no later than the first such point of the box's sides; -1 when that is not so easily found.
-double enterWithin(const Shape& s, const Sweep& sw, double reach) {
+// A point along the sweep (0..1) within `reach` of the core of the unrotated box lo..hi, no
+// later than the first such point of its sides; -1 when that is not so easily found.
+double enterWithinBox(const Sweep& sw, P lo, P hi, double reach) {
     const P a{sw.ax, sw.ay}, b{sw.bx, sw.by};
-    if (s.count == 1) return enterCircle(a, b, toP(s.v[0]), reach);
-    const b2AABB box = s.bounds();
-    const P lo = toP(box.lowerBound), hi = toP(box.upperBound);
     // Into the box grown by the reach: within reach unless at a corner, where the corner's
     // circle decides.
     const double t = enterBox(sw, {lo.x - reach, lo.y - reach}, {hi.x + reach, hi.y + reach});
@@ -430,25 +431,31 @@ CastBound circleCastBound(const Shape& s, const Sweep& sw, float before) {
     const Band band = bandOf(s, sw);
     const double near = band.target + band.tolerance + band.slack;
     const P a{sw.ax, sw.ay}, b{sw.bx, sw.by};
+    // Distances are compared as squares (the slack dwarfs what that changes of the rounding).
+    const double near2 = near * near;
+    double t;
+    // The cast stops no later than where the core distance first reaches its target, so no
+    // later than any point a little within it.
+    const double within = band.target - band.slack;
     if (s.count == 1) {
         const P c = toP(s.v[0]);
-        if (pointSegment(c, a, b) > near) return CastBound::Miss;
+        if (pointSegment2(c, a, b) > near2) return CastBound::Miss;
         // A start near contact is the cast's own case (it may call it a miss).
         const P d = sub(a, c);
-        if (std::sqrt(dot(d, d)) <= near) return CastBound::Unsure;
+        if (dot(d, d) <= near2) return CastBound::Unsure;
+        t = enterCircle(a, b, c, within);
     } else if (s.count == 4 && s.aligned) {
-        const b2AABB box = s.bounds();
-        const P lo = toP(box.lowerBound), hi = toP(box.upperBound);
+        // An unrotated box's opposite corners are its bounds.
+        const P lo{std::min(s.v[0].x, s.v[2].x), std::min(s.v[0].y, s.v[2].y)};
+        const P hi{std::max(s.v[0].x, s.v[2].x), std::max(s.v[0].y, s.v[2].y)};
         if (enterBox(sw, {lo.x - near, lo.y - near}, {hi.x + near, hi.y + near}) < 0) return CastBound::Miss;
         const double dx = std::max({lo.x - a.x, 0.0, a.x - hi.x});
         const double dy = std::max({lo.y - a.y, 0.0, a.y - hi.y});
-        if (std::sqrt(dx * dx + dy * dy) <= near) return CastBound::Unsure;
+        if (dx * dx + dy * dy <= near2) return CastBound::Unsure;
+        t = enterWithinBox(sw, lo, hi, within);
     } else {
         return coreDistance(s, a, b) > near ? CastBound::Miss : CastBound::Unsure;
     }
-    // The cast stops no later than where the core distance first reaches its target, so no
-    // later than any point a little within it.
-    const double t = enterWithin(s, sw, band.target - band.slack);
     if (t < 0) return CastBound::Unsure;
     const double at = t * sw.length, margin = band.slack;
     return at < sw.length - margin && at < static_cast<double>(before) - margin ? CastBound::Before : CastBound::Unsure;
