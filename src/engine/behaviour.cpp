@@ -24,7 +24,7 @@ void Behaviour::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (!host_ || !host_->scene()) return;
-    host_->scene()->touchLive(hooks_ & kHookTick);
+    host_->scene()->touchLiveBelow(host_, hooks_ & kHookTick);
     if (!host_->activeInHierarchy()) return;
     if (on && created_ && !showing_) {
         showing_ = true;

@@ -211,7 +211,7 @@ void Object::setActive(bool on) {
     const bool wasLive = activeInHierarchy() && scene_;
     active_ = on;
     // A subtree that holds nothing that ticks leaves the tick list as it is.
-    if (scene_) scene_->touchLive(tickBelow_);
+    if (scene_) scene_->touchLiveBelow(this, tickBelow_);
     propagateActivity(wasLive);
     // Given back to its pool: the next taker starts a new life (its hide hooks still saw this one).
     if (!on && pooled_ && ++life_ == kAnyLife) life_ = 0;
@@ -378,7 +378,7 @@ void Object::destroy() {
     if (doomed_) return;
     doomed_ = true;
     if (scene_) {
-        scene_->touchLive(tickBelow_);
+        scene_->touchLiveBelow(this, tickBelow_);
         scene_->queueDestroy(this);
     }
 }

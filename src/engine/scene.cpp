@@ -81,22 +81,74 @@ void Scene::collectLive(std::vector<Behaviour*>& out) const {
     }
 }
 
-void Scene::refreshLive() {
-    if (ticksAt_ == tickVersion_) return;
-    ticks_.clear();
+void Scene::collectTicks(Object* from, std::vector<Behaviour*>& out) {
     stack_.clear();
-    for (size_t i = roots_.size(); i-- > 0;) stack_.push_back(roots_[i].get());
+    stack_.push_back(from);
     while (!stack_.empty()) {
         Object* o = stack_.back();
         stack_.pop_back();
         if (!o->active_ || o->doomed_ || !o->tickBelow_) continue;
         if (o->hooks_ & kHookTick)
             for (auto& b : o->behaviours_)
-                if (b->enabled_ && b->begun_ && (b->hooks_ & kHookTick)) ticks_.push_back(b.get());
+                if (b->enabled_ && b->begun_ && (b->hooks_ & kHookTick)) out.push_back(b.get());
         for (size_t i = o->children_.size(); i-- > 0;)
             if (o->children_[i]->tickBelow_) stack_.push_back(o->children_[i].get());
     }
-    ticksAt_ = tickVersion_;
+}
+
+void Scene::refreshLive() {
+    if (ticksStale_) {
+        ticks_.clear();
+        for (auto& r : roots_) collectTicks(r.get(), ticks_);
+        ticksStale_ = false;
+        mend_.clear();
+        return;
+    }
+    for (Object* o : mend_) mendTicks(o);
+    mend_.clear();
+}
+
+void Scene::chainTo(Object* o, std::vector<Object*>& out) {
+    out.clear();
+    for (; o; o = o->parent_) out.push_back(o);
+    std::reverse(out.begin(), out.end());
+}
+
+void Scene::mendTicks(Object* o) {
+    chainTo(o, chainOf_);
+    // Outside the tree (its tree taken out of the scene): the list holds nothing of it.
+    if (rootIndex(chainOf_.front()) < 0) return;
+    bool live = o->tickBelow_;
+    for (const Object* a : chainOf_) live = live && a->active_ && !a->doomed_;
+    // Where an object stands against the subtree of `o` in scene order (depth first): -1
+    // before it, 0 inside, 1 after. The list is in that order, so the subtree's entries are
+    // one run of it.
+    auto side = [&](Object* h) {
+        chainTo(h, chainAt_);
+        size_t i = 0;
+        const size_t n = std::min(chainAt_.size(), chainOf_.size());
+        while (i < n && chainAt_[i] == chainOf_[i]) ++i;
+        if (i == chainOf_.size()) return 0;
+        if (i == chainAt_.size()) return -1;  // an ancestor comes before what is below it
+        // Two siblings: whichever comes first among their parent's children (or the roots).
+        const Object* a = chainAt_[i];
+        const Object* b = chainOf_[i];
+        if (i == 0) {
+            for (auto& r : roots_)
+                if (r.get() == a || r.get() == b) return r.get() == a ? -1 : 1;
+        } else {
+            for (auto& c : chainOf_[i - 1]->children_)
+                if (c.get() == a || c.get() == b) return c.get() == a ? -1 : 1;
+        }
+        return 1;
+    };
+    const auto lo = std::partition_point(ticks_.begin(), ticks_.end(), [&](Behaviour* b) { return side(b->host_) < 0; });
+    const auto hi = std::partition_point(lo, ticks_.end(), [&](Behaviour* b) { return side(b->host_) == 0; });
+    mendScratch_.clear();
+    if (live) collectTicks(o, mendScratch_);
+    // Most mends trade a run for one as long (an object hidden and another shown) or empty one.
+    const auto at = ticks_.erase(lo, hi);
+    ticks_.insert(at, mendScratch_.begin(), mendScratch_.end());
 }
 
 namespace {
@@ -122,7 +174,7 @@ bool Scene::runBegins() {
         Behaviour* b = pendingBegin_[i];
         if (!b || b->begun_ || !b->isLive()) continue;
         b->begun_ = true;
-        touchLive(b->hooks_ & kHookTick);
+        touchLiveBelow(b->host_, b->hooks_ & kHookTick);
         ran = true;
         b->OnBegin();
     }

@@ -62,7 +62,18 @@ public:
     void touchLive(bool ticks = true) {
         ++liveVersion_;
         ++liveEpoch_;
-        if (ticks) ++tickVersion_;
+        if (!ticks) return;
+        ++tickVersion_;
+        ticksStale_ = true;
+    }
+    // The same for a change confined to the subtree of `o` (it shown, hidden or doomed; one of
+    // its behaviours enabled, disabled or begun): the tick list is mended there alone.
+    void touchLiveBelow(Object* o, bool ticks) {
+        ++liveVersion_;
+        ++liveEpoch_;
+        if (!ticks) return;
+        ++tickVersion_;
+        mendTicksBelow(o);
     }
     uint64_t liveVersion() const { return liveVersion_; }
     // The same over every scene: while it stands still, no object anywhere changed liveness.
@@ -88,6 +99,17 @@ private:
     // Brings ticks_ up to the tree: the live behaviours that have begun and have a Tick of
     // their own, in scene order.
     void refreshLive();
+    // Appends what refreshLive lists for the subtree of `from` (taken as live) to `out`.
+    void collectTicks(Object* from, std::vector<Behaviour*>& out);
+    void mendTicksBelow(Object* o) {
+        if (ticksStale_) return;
+        if (mend_.size() >= kMendMax) ticksStale_ = true;
+        else mend_.push_back(o);
+    }
+    // Puts the entries of the subtree of `o` in ticks_ right, the rest standing.
+    void mendTicks(Object* o);
+    // Fills `out` with the objects from the root down to `o`.
+    static void chainTo(Object* o, std::vector<Object*>& out);
     static void sendRemoved(Object& o);
     std::string name_;
     std::vector<std::unique_ptr<Object>> roots_;
@@ -95,8 +117,15 @@ private:
     std::vector<Object*> pendingDestroy_;
     std::vector<Behaviour*> scratch_;
     std::vector<Object*> stack_;
-    std::vector<Behaviour*> ticks_;  // as refreshLive left it at ticksAt_
-    uint64_t ticksAt_ = ~uint64_t{0};
+    std::vector<Behaviour*> ticks_;  // as refreshLive left it
+    // The list must be walked again whole (the tree's shape changed, or a change of unknown
+    // reach); else only the subtrees in mend_ changed since it was made. Objects in mend_ are
+    // never freed meanwhile: freeing one changes the tree's shape, which drops the list.
+    bool ticksStale_ = true;
+    std::vector<Object*> mend_;
+    static constexpr size_t kMendMax = 64;  // past this many, one walk of the tree costs less
+    std::vector<Behaviour*> mendScratch_;
+    std::vector<Object*> chainAt_, chainOf_;
     uint64_t tickVersion_ = 0;  // liveVersion_ without the changes no Tick hears of
     int walking_ = 0;  // > 0 while a hook loop reads ticks_ or the routine hosts
     // Routine hosts in scene order, each with its place: the sibling indices of its object

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <set>
@@ -162,6 +163,24 @@ void expected(const Scene& scene, Log& ticks, Log& routines) {
     });
 }
 
+// One frame part by part (not stepScene), each part's hooks checked on their own against a
+// walk of the tree as that part begins.
+void stepAndCheck(Scene& scene, ManualClock& clock, Log& log, int frame) {
+    clock.advance(1.0 / 60);
+    Time::beginFrame();
+    scene.runBegins();
+    Log ticks, routines;
+    expected(scene, ticks, routines);
+    log.clear();
+    scene.runTicks();
+    ASSERT_EQ(log, ticks) << "frame " << frame;
+    expected(scene, ticks, routines);
+    log.clear();
+    scene.runRoutines();
+    ASSERT_EQ(log, routines) << "frame " << frame;
+    scene.runRemovals();
+}
+
 TEST(FrameLists, TickAndRoutineOrderFollowEveryChangeToTheTree) {
     ManualClock clock;
     Time::reset(&clock);
@@ -224,19 +243,86 @@ TEST(FrameLists, TickAndRoutineOrderFollowEveryChangeToTheTree) {
                         break;
                 }
             }
-            // The frame's parts one by one (not stepScene): each part's hooks are checked on their own.
-            clock.advance(1.0 / 60);
-            Time::beginFrame();
-            scene.runBegins();
-            Log ticks, routines;
-            expected(scene, ticks, routines);
-            log.clear();
-            scene.runTicks();
-            ASSERT_EQ(log, ticks) << "frame " << frame;
-            log.clear();
-            scene.runRoutines();
-            ASSERT_EQ(log, routines) << "frame " << frame;
-            scene.runRemovals();
+            ASSERT_NO_FATAL_FAILURE(stepAndCheck(scene, clock, log, frame));
+        }
+        scene.clear();
+    }
+    Time::reset(nullptr);
+}
+
+// Runs `change` from its Tick: placed last in the scene, the pass has seen every other Tick
+// by then, so the frame's ticks are still those of the tree as the frame began.
+struct LastWord : Component<LastWord> {
+    static constexpr const char* kType = "TestLastWord";
+    std::function<void()> change;
+    void Tick() override {
+        if (change) change();
+    }
+};
+
+// Pools of many siblings, most changes only showing, hiding, enabling or beginning something:
+// the list is mended in the subtrees that changed, and must come out as a walk of the tree.
+TEST(FrameLists, TickOrderFollowsShowingAndHidingInCrowdsOfSiblings) {
+    ManualClock clock;
+    Time::reset(&clock);
+    Log log;
+    {
+        Scene scene("crowds");
+        std::vector<Object*> all;
+        int named = 0;
+        auto make = [&](Object* parent, bool ticks) {
+            Object* o = parent ? parent->createChild("o" + std::to_string(named++)) : scene.createRoot("o" + std::to_string(named++));
+            if (ticks) o->add<Walker>()->log = &log;
+            all.push_back(o);
+            return o;
+        };
+        // Three pools of twenty, each entry with a part or two below it; one root ticks itself.
+        make(nullptr, true);
+        for (int p = 0; p < 3; ++p) {
+            Object* pool = make(nullptr, false);
+            for (int i = 0; i < 20; ++i) {
+                Object* entry = make(pool, i % 3 != 0);
+                Object* part = make(entry, true);
+                if (i % 2 == 0) make(part, true);
+                if (i % 5 == 0) entry->setActive(false);
+            }
+        }
+        Object* last = scene.createRoot("last");
+        auto* word = last->add<LastWord>();
+        std::mt19937 rng(23);
+        auto pick = [&] { return all[std::uniform_int_distribution<size_t>(0, all.size() - 1)(rng)]; };
+        auto change = [&] {
+            Object* o = pick();
+            switch (std::uniform_int_distribution<int>(0, 11)(rng)) {
+                case 0: case 1: case 2: case 3: case 4: o->setActive(!o->activeSelf()); break;
+                case 5: case 6:
+                    if (!o->behaviours().empty()) o->behaviours().front()->setEnabled(!o->behaviours().front()->enabled());
+                    break;
+                case 7:  // a new one, beginning next frame
+                    if (o->behaviours().size() < 2) o->add<Walker>()->log = &log;
+                    break;
+                case 8:
+                    if (all.size() > 40 && o->parent()) {
+                        std::erase_if(all, [&](Object* x) { return x == o || x->isDescendantOf(o); });
+                        o->destroy();
+                    }
+                    break;
+                case 9:  // among its siblings ("last" stays the last root)
+                    if (o->parent()) o->setSiblingIndex(std::uniform_int_distribution<int>(0, 19)(rng));
+                    break;
+                default: break;
+            }
+        };
+        for (int frame = 0; frame < 600; ++frame) {
+            // Mostly a change or two of showing between frames; sometimes many (more than are
+            // worth mending); some from inside the pass, after every other Tick.
+            const int between = frame % 50 == 7 ? 80 : std::uniform_int_distribution<int>(0, 2)(rng);
+            for (int k = 0; k < between; ++k) change();
+            const int during = std::uniform_int_distribution<int>(0, 2)(rng);
+            word->change = [&, during] {
+                for (int k = 0; k < during; ++k) change();
+            };
+            ASSERT_NO_FATAL_FAILURE(stepAndCheck(scene, clock, log, frame));
         }
         scene.clear();
     }
