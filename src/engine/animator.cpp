@@ -193,6 +193,7 @@ void Animator::load(const Fields& f, SceneLoadContext& ctx) {
     time_ = 0;
     shownFrame_ = nullptr;
     graph_ = std::move(g);
+    wakeTicks();
 }
 
 void Animator::Play(const std::string& state, int layer, float normalizedTime) {
@@ -224,6 +225,7 @@ float Animator::normalizedTime() const {
 }
 
 void Animator::enter(int state, float seconds) {
+    wakeTicks();
     current_ = state;
     time_ = seconds;
     enteredFrame_ = Time::frameCount();
@@ -232,6 +234,7 @@ void Animator::enter(int state, float seconds) {
 }
 
 void Animator::OnShow() {
+    wakeTicks();
     if (!graph_ || current_ < 0) return;
     enteredFrame_ = Time::frameCount();
     apply();
@@ -246,12 +249,27 @@ void Animator::OnHide() {
 }
 
 void Animator::Tick() {
-    if (!graph_ || current_ < 0) return;
+    if (!graph_ || current_ < 0) return sleepTicks();
     if (Time::frameCount() == enteredFrame_) return;  // entered this frame: it starts from here
     const float dt = (unscaled ? Time::unscaledDeltaTime() : Time::deltaTime()) * speed;
     if (!std::isfinite(dt)) return;
     advance(dt);
     apply();
+    if (settled()) sleepTicks();
+}
+
+bool Animator::settled() const {
+    const AnimState& s = graph_->states[current_];
+    // A state of no length that leads nowhere stays at its one pose, whatever the step or speed.
+    if (s.loop || s.length != 0 || s.next >= 0) return false;
+    // Scale, turn and offset are written again every frame (over anyone else's change).
+    if (!s.scale.empty() || !s.rotation.empty() || !s.offset.empty()) return false;
+    if (s.frames.empty() && s.alpha.empty()) return true;
+    // Frames and fading go to the drawn component: with none (apply has just looked), nothing
+    // is written until one is attached, which wakes it. With one, the fade is written every
+    // frame, the frame only once.
+    if (!image_ && !sprite_) return true;
+    return s.alpha.empty() && shownFrame_ == &s.frames[0];
 }
 
 void Animator::advance(float dt) {

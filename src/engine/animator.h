@@ -87,6 +87,9 @@ private:
     void advance(float dt);
     void apply();
     void resolveTarget();
+    // The pose stands: every later Tick would write nothing new, so it sleeps until played,
+    // shown again or given a drawn component.
+    bool settled() const;
 
     std::shared_ptr<const AnimGraph> graph_;
     int current_ = -1;

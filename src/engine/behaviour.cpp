@@ -37,6 +37,12 @@ void Behaviour::setEnabled(bool on) {
     }
 }
 
+void Behaviour::setAsleep(bool on) {
+    if (asleep_ == on) return;
+    asleep_ = on;
+    if (host_ && host_->scene() && (hooks_ & kHookTick)) host_->scene()->sleepChanged(this);
+}
+
 RoutineRef Behaviour::StartRoutine(Routine r) {
     if (!isLive()) {
         logWarn("routine not started: %s on \"%s\" is not active", typeName(), host_ ? host_->name().c_str() : "?");

@@ -112,6 +112,14 @@ public:
     virtual uint8_t implementedHooks() const { return kHookAll; }
     uint8_t hooks() const { return hooks_; }
 
+    // A behaviour whose Tick would change nothing until something else happens to it may sleep:
+    // the frame passes over it until it wakes. Attaching a behaviour to its object wakes it (it
+    // may have been waiting for one). Woken during the tick pass, it still ticks in that pass
+    // if its place comes later and it was live when the pass began, as if it had never slept.
+    void sleepTicks() { setAsleep(true); }
+    void wakeTicks() { setAsleep(false); }
+    bool asleep() const { return asleep_; }
+
     // Timed routines belong to this behaviour: hiding or removing the host ends them.
     // Starting one on a host that is not live is refused (an empty reference comes back).
     RoutineRef StartRoutine(Routine r);
@@ -122,6 +130,7 @@ public:
 private:
     friend class Object;
     friend class Scene;
+    void setAsleep(bool on);
     Object* host_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
@@ -129,6 +138,7 @@ private:
     bool showing_ = false;  // OnShow sent without its OnHide yet
     uint8_t hooks_ = kHookAll;
     bool routineHost_ = false;  // on its scene's list of behaviours with routines
+    bool asleep_ = false;
     RoutineRunner routines_;
 };
 

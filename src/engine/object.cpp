@@ -314,6 +314,7 @@ Behaviour* Object::attach(std::unique_ptr<Behaviour> b) {
     hooks_ |= raw->hooks_;
     if (raw->hooks_ & kHookTick) markTickBelow();
     behaviours_.push_back(std::move(b));
+    for (auto& other : behaviours_) other->wakeTicks();
     if (scene_) {
         if (Canvas* c = asCanvas(raw)) scene_->addCanvas(c);
         scene_->touchStructure();

@@ -81,7 +81,7 @@ void Scene::collectLive(std::vector<Behaviour*>& out) const {
     }
 }
 
-void Scene::collectTicks(Object* from, std::vector<Behaviour*>& out) {
+void Scene::collectTicks(Object* from, std::vector<Behaviour*>& out, std::vector<Sleeper>& sleeping, size_t base) {
     stack_.clear();
     stack_.push_back(from);
     while (!stack_.empty()) {
@@ -90,7 +90,10 @@ void Scene::collectTicks(Object* from, std::vector<Behaviour*>& out) {
         if (!o->active_ || o->doomed_ || !o->tickBelow_) continue;
         if (o->hooks_ & kHookTick)
             for (auto& b : o->behaviours_)
-                if (b->enabled_ && b->begun_ && (b->hooks_ & kHookTick)) out.push_back(b.get());
+                if (b->enabled_ && b->begun_ && (b->hooks_ & kHookTick)) {
+                    if (b->asleep_) sleeping.push_back({b.get(), base + out.size()});
+                    else out.push_back(b.get());
+                }
         for (size_t i = o->children_.size(); i-- > 0;)
             if (o->children_[i]->tickBelow_) stack_.push_back(o->children_[i].get());
     }
@@ -99,7 +102,8 @@ void Scene::collectTicks(Object* from, std::vector<Behaviour*>& out) {
 void Scene::refreshLive() {
     if (ticksStale_) {
         ticks_.clear();
-        for (auto& r : roots_) collectTicks(r.get(), ticks_);
+        sleeping_.clear();
+        for (auto& r : roots_) collectTicks(r.get(), ticks_, sleeping_, 0);
         ticksStale_ = false;
         mend_.clear();
         return;
@@ -116,13 +120,13 @@ void Scene::chainTo(Object* o, std::vector<Object*>& out) {
 
 void Scene::mendTicks(Object* o) {
     chainTo(o, chainOf_);
-    // Outside the tree (its tree taken out of the scene): the list holds nothing of it.
+    // Outside the tree (its tree taken out of the scene): the lists hold nothing of it.
     if (rootIndex(chainOf_.front()) < 0) return;
     bool live = o->tickBelow_;
     for (const Object* a : chainOf_) live = live && a->active_ && !a->doomed_;
     // Where an object stands against the subtree of `o` in scene order (depth first): -1
-    // before it, 0 inside, 1 after. The list is in that order, so the subtree's entries are
-    // one run of it.
+    // before it, 0 inside, 1 after. The lists are in that order, so the subtree's entries are
+    // one run of each.
     auto side = [&](Object* h) {
         chainTo(h, chainAt_);
         size_t i = 0;
@@ -144,11 +148,35 @@ void Scene::mendTicks(Object* o) {
     };
     const auto lo = std::partition_point(ticks_.begin(), ticks_.end(), [&](Behaviour* b) { return side(b->host_) < 0; });
     const auto hi = std::partition_point(lo, ticks_.end(), [&](Behaviour* b) { return side(b->host_) == 0; });
+    const auto slo = std::partition_point(sleeping_.begin(), sleeping_.end(), [&](const Sleeper& s) { return side(s.b->host_) < 0; });
+    const auto shi = std::partition_point(slo, sleeping_.end(), [&](const Sleeper& s) { return side(s.b->host_) == 0; });
+    const size_t first = static_cast<size_t>(lo - ticks_.begin());
     mendScratch_.clear();
-    if (live) collectTicks(o, mendScratch_);
+    mendSleeping_.clear();
+    if (live) collectTicks(o, mendScratch_, mendSleeping_, first);
+    // Those after the run stand before the same entries, moved by the run's change of length.
+    const size_t removed = static_cast<size_t>(hi - lo);
+    for (auto it = shi; it != sleeping_.end(); ++it) it->at = it->at - removed + mendScratch_.size();
+    const auto at = sleeping_.erase(slo, shi);
+    sleeping_.insert(at, mendSleeping_.begin(), mendSleeping_.end());
     // Most mends trade a run for one as long (an object hidden and another shown) or empty one.
-    const auto at = ticks_.erase(lo, hi);
-    ticks_.insert(at, mendScratch_.begin(), mendScratch_.end());
+    const auto tat = ticks_.erase(lo, hi);
+    ticks_.insert(tat, mendScratch_.begin(), mendScratch_.end());
+}
+
+void Scene::sleepChanged(Behaviour* b) {
+    mendTicksBelow(b->host_);
+    if (b->asleep_ || passAt_ == SIZE_MAX) return;
+    // Woken during the pass: one that was asleep and live as the pass began ticks at its place
+    // if the pass has not gone by it yet.
+    for (size_t k = 0; k < sleeping_.size(); ++k) {
+        if (sleeping_[k].b != b) continue;
+        const size_t at = sleeping_[k].at;
+        if (at <= passAt_) return;
+        ticks_.insert(ticks_.begin() + static_cast<std::ptrdiff_t>(at), b);
+        for (size_t j = k + 1; j < sleeping_.size(); ++j) ++sleeping_[j].at;
+        return;
+    }
 }
 
 namespace {
@@ -192,19 +220,21 @@ void Scene::runTicks() {
         std::vector<Behaviour*> list;
         collectLive(list);
         for (Behaviour* b : list)
-            if (b->isLive() && (b->hooks_ & kHookTick)) b->Tick();
+            if (b->isLive() && (b->hooks_ & kHookTick) && !b->asleep_) b->Tick();
         return;
     }
     refreshLive();
     const Walking walk(walking_);
     const uint64_t at = tickVersion_;
     for (size_t i = 0; i < ticks_.size(); ++i) {
+        passAt_ = i;
         Behaviour* b = ticks_[i];
         // A behaviour hidden or removed by an earlier Tick this frame is skipped (while nothing
         // that ticks changed, every one listed is still live).
-        if (!b || (tickVersion_ != at && !b->isLive())) continue;
+        if (!b || b->asleep_ || (tickVersion_ != at && !b->isLive())) continue;
         b->Tick();
     }
+    passAt_ = SIZE_MAX;
 }
 
 void Scene::placeOf(RoutineHost& h) const {
@@ -280,7 +310,11 @@ void Scene::forget(Behaviour* b) {
     std::replace(pendingBegin_.begin(), pendingBegin_.end(), b, static_cast<Behaviour*>(nullptr));
     removeRoutineHost(b);
     touchLive();
-    if (walking_ > 0) std::replace(ticks_.begin(), ticks_.end(), b, static_cast<Behaviour*>(nullptr));
+    if (walking_ > 0) {
+        std::replace(ticks_.begin(), ticks_.end(), b, static_cast<Behaviour*>(nullptr));
+        for (Sleeper& s : sleeping_)
+            if (s.b == b) s.b = nullptr;
+    }
     // Called from the behaviour's destructor: its class is gone, so it is matched by address.
     for (size_t i = 0; i < canvases_.size(); ++i)
         if (static_cast<Behaviour*>(canvases_[i]) == b) {

@@ -1,5 +1,6 @@
 #pragma once
 // A scene: the root objects of one loaded scene file and the per-frame hook dispatch.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -75,6 +76,8 @@ public:
         ++tickVersion_;
         mendTicksBelow(o);
     }
+    // A behaviour with a Tick fell asleep or woke (Behaviour::sleepTicks).
+    void sleepChanged(Behaviour* b);
     uint64_t liveVersion() const { return liveVersion_; }
     // The same over every scene: while it stands still, no object anywhere changed liveness.
     static uint64_t liveEpoch() { return liveEpoch_; }
@@ -99,8 +102,15 @@ private:
     // Brings ticks_ up to the tree: the live behaviours that have begun and have a Tick of
     // their own, in scene order.
     void refreshLive();
-    // Appends what refreshLive lists for the subtree of `from` (taken as live) to `out`.
-    void collectTicks(Object* from, std::vector<Behaviour*>& out);
+    // Those ticks_ would list but for their sleep, in scene order, each with the entry of ticks_
+    // it would stand before (moved on as ticks_ grows or shrinks in front of it).
+    struct Sleeper {
+        Behaviour* b;
+        size_t at;
+    };
+    // Appends what refreshLive lists for the subtree of `from` (taken as live) to `out`, and
+    // those that would be listed but sleep to `sleeping` (`at` counted from `base`).
+    void collectTicks(Object* from, std::vector<Behaviour*>& out, std::vector<Sleeper>& sleeping, size_t base);
     void mendTicksBelow(Object* o) {
         if (ticksStale_) return;
         if (mend_.size() >= kMendMax) ticksStale_ = true;
@@ -110,6 +120,7 @@ private:
     void mendTicks(Object* o);
     // Fills `out` with the objects from the root down to `o`.
     static void chainTo(Object* o, std::vector<Object*>& out);
+
     static void sendRemoved(Object& o);
     std::string name_;
     std::vector<std::unique_ptr<Object>> roots_;
@@ -125,6 +136,8 @@ private:
     std::vector<Object*> mend_;
     static constexpr size_t kMendMax = 64;  // past this many, one walk of the tree costs less
     std::vector<Behaviour*> mendScratch_;
+    std::vector<Sleeper> sleeping_, mendSleeping_;
+    size_t passAt_ = SIZE_MAX;  // the entry of ticks_ the tick pass is at (SIZE_MAX: none)
     std::vector<Object*> chainAt_, chainOf_;
     uint64_t tickVersion_ = 0;  // liveVersion_ without the changes no Tick hears of
     int walking_ = 0;  // > 0 while a hook loop reads ticks_ or the routine hosts

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,12 @@ const char* kStates = R"(
   <state name="idle" length="2" loop="true"/>
   <state name="boom" clip="anim/boom" fps="8" next="idle"/>
   <state name="spin" clip="anim/boom" fps="16" loop="true"/>
-  <state name="pop" length="1" alpha="1 0" scale="0 2" rotation="0 90" offset="0 0; 10 20"/>)";
+  <state name="pop" length="1" alpha="1 0" scale="0 2" rotation="0 90" offset="0 0; 10 20"/>
+  <state name="hit" length="0.25" alpha="1 0" next="faded"/>
+  <state name="faded" alpha="0.25"/>
+  <state name="grown" scale="2"/>
+  <state name="marked" clip="anim/boom" length="0"/>
+  <state name="still"/>)";
 
 class AnimatorTest : public ::testing::Test {
 protected:
@@ -325,6 +331,83 @@ TEST_F(AnimatorTest, APictureGivenToAHostWithoutOneIsDrivenFromTheNextFrame) {
             const float alpha = o->get<Image>() ? o->get<Image>()->color.a : o->get<SpriteRenderer>()->color.a;
             EXPECT_FLOAT_EQ(alpha, 1 - o->get<Animator>()->normalizedTime()) << "host " << i << " frame " << f;
         }
+    }
+}
+
+// Gives the object a picture from its own Tick at one chosen frame.
+struct Painter : Component<Painter> {
+    static constexpr const char* kType = "TestPainter";
+    Object* target = nullptr;
+    uint64_t atFrame = 0;
+    void Tick() override {
+        if (Time::frameCount() == atFrame) target->add<Image>();
+    }
+};
+
+TEST_F(AnimatorTest, AStateOfNoLengthKeepsDoingEveryFrameWhatItDidBefore) {
+    // Whatever the animator does once its pose stands, it still does frame after frame: the
+    // fade and the scale are written over anyone else's change, the sheet's one frame is not.
+    struct Case {
+        const char* state;
+        std::function<void(Object*)> meddle;  // between frames, by someone else
+        std::function<bool(Object*)> after;   // a frame later
+    };
+    const Case cases[] = {
+        {"faded", [](Object* o) { o->get<Image>()->color.a = 0.9f; }, [](Object* o) { return o->get<Image>()->color.a == 0.25f; }},
+        {"grown", [](Object* o) { o->setLocalScale({5, 5, 1}); }, [](Object* o) { return o->localScale() == Vec3{2, 2, 1}; }},
+        {"marked", [](Object* o) { o->get<Image>()->sprite = "other"; }, [](Object* o) { return o->get<Image>()->sprite == "other"; }},
+        {"still", [](Object* o) { o->setLocalScale({5, 5, 1}); }, [](Object* o) { return o->localScale() == Vec3{5, 5, 1}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        scene.clear();
+        Object* o = make();
+        o->get<Animator>()->Play(c.state);
+        for (int i = 0; i < 5; ++i) step(0.0625);  // long settled
+        c.meddle(o);
+        step(0.0625);
+        EXPECT_TRUE(c.after(o));
+        step(0.0625);
+        EXPECT_TRUE(c.after(o)) << "and the frame after";
+    }
+
+    // Played again once settled, it moves again: the fade of "hit" runs from 1 down.
+    scene.clear();
+    Object* o = make();
+    auto* a = o->get<Animator>();
+    a->Play("hit");
+    for (int i = 0; i < 8; ++i) step(0.0625);
+    EXPECT_TRUE(a->isState("faded"));
+    EXPECT_FLOAT_EQ(o->get<Image>()->color.a, 0.25f);
+    a->Play("still");
+    for (int i = 0; i < 4; ++i) step(0.0625);
+    a->Play("hit");
+    step(0.125);
+    EXPECT_FLOAT_EQ(o->get<Image>()->color.a, 0.5f);
+    for (int i = 0; i < 4; ++i) step(0.0625);
+    EXPECT_FLOAT_EQ(o->get<Image>()->color.a, 0.25f) << "faded again";
+}
+
+TEST_F(AnimatorTest, ASettledFadeOnAHostWithoutAPictureReachesOneGivenDuringTheFrame) {
+    // The picture comes from a Tick before the animator's or after it: the fade reaches it in
+    // that frame or in the next, as its place in the frame says.
+    for (bool painterFirst : {true, false}) {
+        SCOPED_TRACE(painterFirst ? "given before the animator ticks" : "given after the animator ticks");
+        scene.clear();
+        Object* painter = painterFirst ? scene.createRoot("painter") : nullptr;
+        Object* o = make("o", "RectTransform");
+        if (!painter) painter = scene.createRoot("painter");
+        o->get<Animator>()->Play("faded");
+        for (int i = 0; i < 4; ++i) step(0.0625);  // long settled, with nothing to fade
+        auto* p = painter->add<Painter>();
+        p->target = o;
+        p->atFrame = Time::frameCount() + 2;
+        step(0.0625);
+        step(0.0625);
+        ASSERT_NE(o->get<Image>(), nullptr);
+        EXPECT_FLOAT_EQ(o->get<Image>()->color.a, painterFirst ? 0.25f : 1.0f);
+        step(0.0625);
+        EXPECT_FLOAT_EQ(o->get<Image>()->color.a, 0.25f);
     }
 }
 

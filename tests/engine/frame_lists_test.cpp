@@ -329,6 +329,101 @@ TEST(FrameLists, TickOrderFollowsShowingAndHidingInCrowdsOfSiblings) {
     Time::reset(nullptr);
 }
 
+// Ticks, and now and then dozes off: `real`, through the scene's sleep (the frame passes it
+// by); else by a flag of its own that makes its Tick do nothing, as a behaviour that cannot
+// sleep would. Both must hear the same ticks.
+struct Napper : Component<Napper> {
+    static constexpr const char* kType = "TestNapper";
+    Log* log = nullptr;
+    bool real = false;
+    bool dozing = false;
+    int ticks = 0;
+    void Tick() override {
+        if (dozing) return;
+        log->push_back("T " + object().name());
+        if (++ticks % 3 != 0) return;
+        if (real) sleepTicks();
+        else dozing = true;
+    }
+    void wake() {
+        if (real) wakeTicks();
+        else dozing = false;
+    }
+};
+
+TEST(FrameLists, SleepersAreSkippedAndTickAgainAtTheirPlaceOnceWoken) {
+    ManualClock clock;
+    Time::reset(&clock);
+    // Two copies of one tree: one whose nappers really sleep, one whose nappers only idle.
+    struct World {
+        Scene scene{"naps"};
+        Log log;
+        std::vector<Object*> all;
+        std::function<void()> early;  // run by the first root's Tick, before every other
+    };
+    World worlds[2];
+    for (int w = 0; w < 2; ++w) {
+        World& x = worlds[w];
+        x.scene.createRoot("first")->add<LastWord>()->change = [&x] {
+            if (x.early) x.early();
+        };
+        for (int p = 0; p < 3; ++p) {
+            Object* pool = x.scene.createRoot("pool" + std::to_string(p));
+            x.all.push_back(pool);
+            for (int i = 0; i < 12; ++i) {
+                Object* o = pool->createChild("p" + std::to_string(p) + "n" + std::to_string(i));
+                x.all.push_back(o);
+                for (int k = 0; k <= i % 2; ++k) {
+                    auto* n = o->add<Napper>();
+                    n->log = &x.log;
+                    n->real = w == 0;
+                    n->ticks = i + k;  // not all asleep at once
+                }
+            }
+        }
+    }
+    std::mt19937 rng(31);
+    // One change to world `w`: wake some, show or hide some, attach to some.
+    auto change = [&](int w, int what, size_t which) {
+        Object* o = worlds[w].all[which % worlds[w].all.size()];
+        auto wake = [o] {
+            for (auto& b : o->behaviours())
+                if (auto* n = dynamic_cast<Napper*>(b.get())) n->wake();
+        };
+        if (what <= 2) wake();
+        if (what == 3) o->setActive(!o->activeSelf());
+        if (what == 4) {
+            o->add<Quiet>();  // wakes its object's sleepers; the idle copy is woken by hand
+            if (w == 1) wake();
+        }
+    };
+    using Change = std::pair<int, size_t>;
+    auto draw = [&] { return Change{std::uniform_int_distribution<int>(0, 5)(rng), std::uniform_int_distribution<size_t>(0, 1000)(rng)}; };
+    for (int frame = 0; frame < 500; ++frame) {
+        for (int k = std::uniform_int_distribution<int>(0, 2)(rng); k > 0; --k) {
+            const Change c = draw();
+            for (int w = 0; w < 2; ++w) change(w, c.first, c.second);
+        }
+        // Changes from inside the pass, before any napper ticks: those woken then tick in it.
+        std::vector<Change> during;
+        for (int k = std::uniform_int_distribution<int>(0, 2)(rng); k > 0; --k) during.push_back(draw());
+        for (int w = 0; w < 2; ++w)
+            worlds[w].early = [&, w] {
+                for (const Change& c : during) change(w, c.first, c.second);
+            };
+        clock.advance(1.0 / 60);
+        Time::beginFrame();
+        for (World& x : worlds) {
+            x.log.clear();
+            x.scene.runBegins();
+            x.scene.runTicks();
+        }
+        ASSERT_EQ(worlds[0].log, worlds[1].log) << "frame " << frame;
+    }
+    for (World& x : worlds) x.scene.clear();
+    Time::reset(nullptr);
+}
+
 // Hides or destroys another object from its Tick.
 struct Hider : Component<Hider> {
     static constexpr const char* kType = "TestHider";
