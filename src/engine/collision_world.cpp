@@ -437,8 +437,10 @@ void CollisionWorld::step(Scene&) {
         // Siblings share a parent; its linear part does not change while its children move.
         const Object* lastParent = nullptr;
         Affine toParent;
-        // While no object anywhere changed liveness, only the slots joined since need the look.
-        const bool allAgain = Scene::liveEpoch() != liveSeenAt_;
+        // A collider keeps its slot only while shown (it leaves on OnHide, disabled or hidden):
+        // while no object anywhere was doomed or changed scene, only the slots joined since
+        // need the look.
+        const bool allAgain = Object::outOfPlayEpoch() != liveSeenAt_;
         for (size_t i = 0; i < slots_.size(); ++i) {
             Entry& e = slots_[i];
             if (!e.collider) continue;
@@ -464,7 +466,7 @@ void CollisionWorld::step(Scene&) {
             }
             o.setLocalPosition(o.localPosition() + Vec3{d.x, d.y, 0});
         }
-        liveSeenAt_ = Scene::liveEpoch();
+        liveSeenAt_ = Object::outOfPlayEpoch();
     }
     syncAll();
     if (dt > 0) {
@@ -510,6 +512,7 @@ void CollisionWorld::step(Scene&) {
         late_.clear();
         removalsAtDiff_ = removals_;
         liveAtDiff_ = Scene::liveEpoch();
+        outAtDiff_ = Object::outOfPlayEpoch();
     }
     stepping_ = false;
     dispatch();
@@ -546,8 +549,9 @@ void CollisionWorld::dispatch() {
         const Event ev = queue_[i];
         if (!ev.a) continue;
         // A side destroyed by an earlier handler leaves play here, as the step would retire it
-        // (nothing left play while no object anywhere changed liveness).
-        if (Scene::liveEpoch() != liveAtDiff_)
+        // (a side hidden has left already; nothing else left play while no object anywhere was
+        // doomed or changed scene).
+        if (Object::outOfPlayEpoch() != outAtDiff_)
             for (Collider* c : {ev.a, ev.b})
                 if (c->slot_.index >= 0 && !c->isLive()) remove(c->slot_.index, false);
         // Enters and stays of pairs that ended since they were queued are void (none did while

@@ -191,7 +191,8 @@ private:
     uint64_t removals_ = 0;        // pairs ended outside the step's diff, counted
     uint64_t removalsAtDiff_ = 0;  // ...when the step queued its events
     uint64_t liveAtDiff_ = 0;      // Scene::liveEpoch when the step queued its events
-    uint64_t liveSeenAt_ = ~0ull;  // Scene::liveEpoch when a step last found every slot live
+    uint64_t outAtDiff_ = 0;       // Object::outOfPlayEpoch when the step queued its events
+    uint64_t liveSeenAt_ = ~0ull;  // Object::outOfPlayEpoch when a step last found every slot live
     bool stepping_ = false;
     bool dispatching_ = false;
     b2AABB extent_ = kNoBox;  // around every synced shape

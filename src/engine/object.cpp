@@ -106,6 +106,7 @@ Canvas* asCanvas(Behaviour* b) {
 }  // namespace
 
 void Object::setScene(Scene* s) {
+    if (s != scene_) ++outOfPlay_;
     if (s != scene_)
         for (auto& b : behaviours_) {
             if (Canvas* c = asCanvas(b.get())) {
@@ -378,6 +379,7 @@ Object* Object::cloneInto(Object* parent) const {
 void Object::destroy() {
     if (doomed_) return;
     doomed_ = true;
+    ++outOfPlay_;
     if (scene_) {
         scene_->touchLiveBelow(this, tickBelow_);
         scene_->queueDestroy(this);

@@ -154,6 +154,10 @@ public:
     // Removes the object at the end of the frame (OnRemoved, then gone).
     void destroy();
     bool pendingDestroy() const { return doomed_; }
+    // Counts the times an object was doomed or changed scene, the only ways a shown behaviour
+    // goes out of play without hearing OnHide: while it stands still, every behaviour still
+    // showing is live.
+    static uint64_t outOfPlayEpoch() { return outOfPlay_; }
 
     // For handles: the object in `slot` if it still is the one with `serial`, in life `life`
     // and not destroyed; else nullptr. handleSlot() gives the object a slot on first use.
@@ -197,6 +201,7 @@ private:
     bool pooled_ = false;
     mutable uint32_t slot_ = kNoSlot;
     static constexpr uint32_t kNoSlot = UINT32_MAX;
+    static inline uint64_t outOfPlay_ = 0;
     static uint64_t nextSerial() {
         static std::atomic<uint64_t> counter{0};
         return counter.fetch_add(1, std::memory_order_relaxed) + 1;

@@ -116,6 +116,7 @@ TEST_F(Collision, ACollidersContactsEndWhenItLeavesPlayAndStartAfreshWhenItRetur
         std::function<void(Object& p, Object& b, Collider& cb)> back;  // may be empty
     };
     const Log enterAgain = {"A enter B", "B enter A"};
+    auto away = std::make_unique<Object>("away");  // in no scene
     const std::vector<Case> cases = {
         {"hidden", [](Object&, Object& b, Collider&) { b.setActive(false); }, {"A exit B"}, {},
          [](Object&, Object& b, Collider&) { b.setActive(true); }},
@@ -133,6 +134,9 @@ TEST_F(Collision, ACollidersContactsEndWhenItLeavesPlayAndStartAfreshWhenItRetur
         // Destruction takes effect at the step; the object is gone at the end of the frame.
         {"destroyed", [](Object&, Object& b, Collider&) { b.destroy(); }, {}, {"A exit B"}, {}},
         {"parent destroyed", [](Object& p, Object&, Collider&) { p.destroy(); }, {}, {"A exit B"}, {}},
+        // Hears no OnHide either: out of play at the step.
+        {"moved under an object in no scene", [&away](Object&, Object& b, Collider&) { b.setParent(away.get()); }, {},
+         {"A exit B"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
