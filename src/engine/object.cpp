@@ -202,8 +202,13 @@ void Object::setParent(Object* newParent, bool keepWorld) {
         localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
                        ps.z != 0 ? worldScale.z / ps.z : 0};
     }
-    if (scene_) scene_->touchStructure();
-    if (oldScene && oldScene != scene_) oldScene->touchStructure();
+    // Moved within its scene: the frame's lists are mended where it left and where it came.
+    if (scene_ && scene_ == oldScene && parent_) {
+        scene_->touchMoved(this);
+    } else {
+        if (scene_) scene_->touchStructure();
+        if (oldScene && oldScene != scene_) oldScene->touchStructure();
+    }
     propagateActivity(wasLive);
 }
 

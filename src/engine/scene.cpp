@@ -106,10 +106,37 @@ void Scene::refreshLive() {
         for (auto& r : roots_) collectTicks(r.get(), ticks_, sleeping_, 0);
         ticksStale_ = false;
         mend_.clear();
+        moved_.clear();
         return;
     }
+    if (!moved_.empty()) dropMoved();
     for (Object* o : mend_) mendTicks(o);
     mend_.clear();
+}
+
+void Scene::dropMoved() {
+    movedOut_.clear();
+    for (Object* m : moved_) {
+        stack_.clear();
+        stack_.push_back(m);
+        while (!stack_.empty()) {
+            Object* o = stack_.back();
+            stack_.pop_back();
+            for (auto& b : o->behaviours_) movedOut_.push_back(b.get());
+            for (auto& c : o->children_) stack_.push_back(c.get());
+        }
+    }
+    moved_.clear();
+    std::sort(movedOut_.begin(), movedOut_.end());
+    auto out = [&](Behaviour* b) { return std::binary_search(movedOut_.begin(), movedOut_.end(), b); };
+    // Each sleeper stands before as many of the entries that stay as stood before it.
+    size_t j = 0, kept = 0;
+    for (Sleeper& s : sleeping_) {
+        for (; j < s.at; ++j) kept += out(ticks_[j]) ? 0 : 1;
+        s.at = kept;
+    }
+    std::erase_if(ticks_, out);
+    std::erase_if(sleeping_, [&](const Sleeper& s) { return out(s.b); });
 }
 
 void Scene::chainTo(Object* o, std::vector<Object*>& out) {
@@ -146,10 +173,13 @@ void Scene::mendTicks(Object* o) {
         }
         return 1;
     };
+    // A subtree's runs are short (an object's few parts): found from their start one by one.
     const auto lo = std::partition_point(ticks_.begin(), ticks_.end(), [&](Behaviour* b) { return side(b->host_) < 0; });
-    const auto hi = std::partition_point(lo, ticks_.end(), [&](Behaviour* b) { return side(b->host_) == 0; });
+    auto hi = lo;
+    while (hi != ticks_.end() && side((*hi)->host_) == 0) ++hi;
     const auto slo = std::partition_point(sleeping_.begin(), sleeping_.end(), [&](const Sleeper& s) { return side(s.b->host_) < 0; });
-    const auto shi = std::partition_point(slo, sleeping_.end(), [&](const Sleeper& s) { return side(s.b->host_) == 0; });
+    auto shi = slo;
+    while (shi != sleeping_.end() && side(shi->b->host_) == 0) ++shi;
     const size_t first = static_cast<size_t>(lo - ticks_.begin());
     mendScratch_.clear();
     mendSleeping_.clear();
@@ -226,12 +256,15 @@ void Scene::runTicks() {
     refreshLive();
     const Walking walk(walking_);
     const uint64_t at = tickVersion_;
+    const uint64_t outAt = Object::outOfPlayEpoch();
     for (size_t i = 0; i < ticks_.size(); ++i) {
         passAt_ = i;
         Behaviour* b = ticks_[i];
         // A behaviour hidden or removed by an earlier Tick this frame is skipped (while nothing
-        // that ticks changed, every one listed is still live).
-        if (!b || b->asleep_ || (tickVersion_ != at && !b->isLive())) continue;
+        // that ticks changed, every one listed is still live; one still showing is, unless an
+        // object was doomed or changed scene meanwhile).
+        if (!b || b->asleep_) continue;
+        if (tickVersion_ != at && !(b->showing_ && Object::outOfPlayEpoch() == outAt) && !b->isLive()) continue;
         b->Tick();
     }
     passAt_ = SIZE_MAX;

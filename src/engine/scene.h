@@ -56,6 +56,16 @@ public:
         touchLive();
     }
     uint64_t structureVersion() const { return structure_; }
+    // The same for `o` moved under another parent of this scene.
+    void touchMoved(Object* o) {
+        ++structure_;
+        ++liveVersion_;
+        ++liveEpoch_;
+        ++tickVersion_;
+        if (ticksStale_ || !o->tickBelow()) return;
+        moved_.push_back(o);
+        mendTicksBelow(o);
+    }
     // Bumped by anything that can change which behaviours are live or their order: structure,
     // activity, enabling, a pending removal, a first OnBegin. What the frame derives from the
     // tree (the tick list, the root canvases) is kept while it stands still.
@@ -112,7 +122,7 @@ private:
     // those that would be listed but sleep to `sleeping` (`at` counted from `base`).
     void collectTicks(Object* from, std::vector<Behaviour*>& out, std::vector<Sleeper>& sleeping, size_t base);
     void mendTicksBelow(Object* o) {
-        if (ticksStale_) return;
+        if (ticksStale_ || (!mend_.empty() && mend_.back() == o)) return;
         if (mend_.size() >= kMendMax) ticksStale_ = true;
         else mend_.push_back(o);
     }
@@ -134,6 +144,11 @@ private:
     // never freed meanwhile: freeing one changes the tree's shape, which drops the list.
     bool ticksStale_ = true;
     std::vector<Object*> mend_;
+    // Objects moved since: what the lists hold of their subtrees leaves them (by behaviour, as
+    // it stood where they came from) before the mends put it back where they stand.
+    std::vector<Object*> moved_;
+    std::vector<Behaviour*> movedOut_;
+    void dropMoved();
     static constexpr size_t kMendMax = 64;  // past this many, one walk of the tree costs less
     std::vector<Behaviour*> mendScratch_;
     std::vector<Sleeper> sleeping_, mendSleeping_;

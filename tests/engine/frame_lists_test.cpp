@@ -293,7 +293,7 @@ TEST(FrameLists, TickOrderFollowsShowingAndHidingInCrowdsOfSiblings) {
         auto pick = [&] { return all[std::uniform_int_distribution<size_t>(0, all.size() - 1)(rng)]; };
         auto change = [&] {
             Object* o = pick();
-            switch (std::uniform_int_distribution<int>(0, 11)(rng)) {
+            switch (std::uniform_int_distribution<int>(0, 12)(rng)) {
                 case 0: case 1: case 2: case 3: case 4: o->setActive(!o->activeSelf()); break;
                 case 5: case 6:
                     if (!o->behaviours().empty()) o->behaviours().front()->setEnabled(!o->behaviours().front()->enabled());
@@ -310,6 +310,11 @@ TEST(FrameLists, TickOrderFollowsShowingAndHidingInCrowdsOfSiblings) {
                 case 9:  // among its siblings ("last" stays the last root)
                     if (o->parent()) o->setSiblingIndex(std::uniform_int_distribution<int>(0, 19)(rng));
                     break;
+                case 10: {  // into another pool, or under another entry
+                    Object* to = pick();
+                    if (o->parent() && to != o && !to->isDescendantOf(o)) o->setParent(to);
+                    break;
+                }
                 default: break;
             }
         };
@@ -396,6 +401,7 @@ TEST(FrameLists, SleepersAreSkippedAndTickAgainAtTheirPlaceOnceWoken) {
             o->add<Quiet>();  // wakes its object's sleepers; the idle copy is woken by hand
             if (w == 1) wake();
         }
+        if (what == 5 && o->parent()) o->setParent(worlds[w].all[(which / 7) % 3 * 13]);  // to a pool
     };
     using Change = std::pair<int, size_t>;
     auto draw = [&] { return Change{std::uniform_int_distribution<int>(0, 5)(rng), std::uniform_int_distribution<size_t>(0, 1000)(rng)}; };
