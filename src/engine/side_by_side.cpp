@@ -53,16 +53,24 @@ public:
         return true;
     }
 
-    void run(detail::Work here, void* hereArg, detail::Work there, void* thereArg) {
+    // True when the helper ran `there`; false when it had not started it by the time `here`
+    // ended (asleep, or its core taken by another program) and this thread ran it instead.
+    bool run(detail::Work here, void* hereArg, detail::Work there, void* thereArg) {
         work_ = there;
         arg_ = thereArg;
         const uint32_t n = posted_.load(std::memory_order_relaxed) + 1;
         post(n);
         here(hereArg);
+        uint32_t unclaimed = n - 1;
+        if (claimed_.compare_exchange_strong(unclaimed, n, std::memory_order_acq_rel)) {
+            there(thereArg);
+            return false;
+        }
         for (int spins = 0; done_.load(std::memory_order_acquire) != n; ++spins) {
             if (spins < 4096) Pause();
             else std::this_thread::yield();
         }
+        return true;
     }
 
 private:
@@ -88,6 +96,9 @@ private:
             }
             seen = posted_.load(std::memory_order_acquire);
             if (stop_.load(std::memory_order_acquire)) return;
+            // The piece is the helper's only if the caller has not taken it back.
+            uint32_t unclaimed = seen - 1;
+            if (!claimed_.compare_exchange_strong(unclaimed, seen, std::memory_order_acq_rel)) continue;
             work_(arg_);
             done_.store(seen, std::memory_order_release);
         }
@@ -99,6 +110,7 @@ private:
     std::condition_variable wake_;
     std::atomic<bool> stop_{false};
     std::atomic<uint32_t> posted_{0};
+    std::atomic<uint32_t> claimed_{0};  // the last piece taken, by the helper or the caller
     std::atomic<uint32_t> done_{0};
     detail::Work work_ = nullptr;  // written before posted_, read after it
     void* arg_ = nullptr;
@@ -111,7 +123,7 @@ Helper& TheHelper() {
 
 std::atomic<bool> g_enabled{true};
 std::atomic<bool> g_busy{false};
-bool g_lastOnHelper = false;
+std::atomic<uint64_t> g_onHelper{0};
 
 }  // namespace
 
@@ -120,20 +132,18 @@ void RunSideBySide(Work here, void* hereArg, Work there, void* thereArg) {
     bool expected = false;
     if (!t_onHelper && g_enabled.load(std::memory_order_relaxed) && g_busy.compare_exchange_strong(expected, true)) {
         if (TheHelper().ready()) {
-            TheHelper().run(here, hereArg, there, thereArg);
-            g_lastOnHelper = true;
+            if (TheHelper().run(here, hereArg, there, thereArg)) g_onHelper.fetch_add(1, std::memory_order_relaxed);
             g_busy.store(false, std::memory_order_release);
             return;
         }
         g_busy.store(false, std::memory_order_release);
     }
-    g_lastOnHelper = false;
     here(hereArg);
     there(thereArg);
 }
 }  // namespace detail
 
-bool LastPairRanOnHelper() { return g_lastOnHelper; }
+uint64_t PairsRunOnHelper() { return g_onHelper.load(std::memory_order_relaxed); }
 void SetSideBySideEnabled(bool on) { g_enabled.store(on, std::memory_order_relaxed); }
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 //
 // The two pieces must not write anything the other reads or writes. Physics queries may run
 // in both while nothing changes the world (Physics::readyForQueries first).
+#include <cstdint>
 #include <type_traits>
 #include <utility>
 
@@ -18,7 +19,8 @@ void RunSideBySide(Work here, void* hereArg, Work there, void* thereArg);
 
 // Runs `here` on this thread and `there` on the helper; returns when both ended. Without a
 // second core, or when called from the helper itself or while another pair runs, both run
-// here, `here` first. Neither may throw.
+// here, `here` first; so does `there` when the helper has not started it by the time `here`
+// ends (a helper asleep or kept off its core must not hold the caller up). Neither may throw.
 template <class Here, class There>
 void SideBySide(Here&& here, There&& there) {
     using H = std::remove_reference_t<Here>;
@@ -27,8 +29,8 @@ void SideBySide(Here&& here, There&& there) {
                           [](void* p) { (*static_cast<T*>(p))(); }, const_cast<void*>(static_cast<const void*>(&there)));
 }
 
-// Tests: whether the last SideBySide ran its second piece on the helper.
-bool LastPairRanOnHelper();
+// Tests and benchmarks: how many pairs had their second piece run on the helper.
+uint64_t PairsRunOnHelper();
 // Tests and single-core devices: every pair runs on the calling thread.
 void SetSideBySideEnabled(bool on);
 

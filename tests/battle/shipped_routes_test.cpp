@@ -50,6 +50,7 @@ protected:
 TEST_P(ShippedRoutes, EveryMapKeepsItsRoutesBetweenItsOpenGridPoints) {
     gamesupport::ShippedGame g("shipped-routes");
     ASSERT_TRUE(g.boot()) << g.error;
+    const uint64_t onHelperBefore = eng::PairsRunOnHelper();
     game::CoreSystem* cs = g.cs;
 
     // "맵N i" -> "hash entries" of the routes from point i.
@@ -110,7 +111,7 @@ TEST_P(ShippedRoutes, EveryMapKeepsItsRoutesBetweenItsOpenGridPoints) {
     }
     EXPECT_EQ(differ, 0);
     if (GetParam() && std::thread::hardware_concurrency() >= 2) {
-        EXPECT_TRUE(eng::LastPairRanOnHelper()) << "the sides were traced on the second thread";
+        EXPECT_GT(eng::PairsRunOnHelper(), onHelperBefore) << "the sides were traced on the second thread";
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <thread>
@@ -18,22 +19,27 @@ namespace {
 
 bool TwoCores() { return std::thread::hardware_concurrency() >= 2; }
 
-// Every pair runs both pieces once, the second on the helper; from the first pair on (the
-// helper may not have started when the first is handed over) and for bursts of thousands.
-TEST(SideBySide, RunsBothPiecesOfEveryPairTheSecondOnTheHelper) {
+// Every pair runs both pieces once, the first here, the second on the helper unless it was
+// taken back: from the first pair on (the helper may not have started when the first is handed
+// over), in bursts of thousands, and with pauses long enough for the helper to fall asleep.
+TEST(SideBySide, RunsBothPiecesOfEveryPairOnceTheSecondMostlyOnTheHelper) {
     if (!TwoCores()) GTEST_SKIP() << "one core: pairs run on the caller";
     const std::thread::id caller = std::this_thread::get_id();
-    for (int n = 0; n < 5000; ++n) {
-        int here = 0, there = 0;
+    const uint64_t before = eng::PairsRunOnHelper();
+    uint64_t elsewhere = 0;
+    for (int n = 0; n < 5200; ++n) {
+        if (n >= 5000) std::this_thread::sleep_for(std::chrono::microseconds(500));
+        std::atomic<int> here{0}, there{0};
         std::thread::id hereOn, thereOn;
         eng::SideBySide([&] { ++here; hereOn = std::this_thread::get_id(); },
                         [&] { ++there; thereOn = std::this_thread::get_id(); });
-        ASSERT_EQ(here, 1) << "pair " << n;
-        ASSERT_EQ(there, 1) << "pair " << n;
+        ASSERT_EQ(here.load(), 1) << "pair " << n;
+        ASSERT_EQ(there.load(), 1) << "pair " << n;
         ASSERT_EQ(hereOn, caller);
-        ASSERT_NE(thereOn, caller);
-        ASSERT_TRUE(eng::LastPairRanOnHelper());
+        elsewhere += thereOn != caller ? 1 : 0;
     }
+    EXPECT_EQ(eng::PairsRunOnHelper() - before, elsewhere) << "the count is of pieces the helper ran";
+    EXPECT_GT(elsewhere, 0u);
 }
 
 // Switched off, or asked for from inside a pair (on either side), both pieces run on the
@@ -44,7 +50,6 @@ TEST(SideBySide, RunsOnTheCallerWhenOffOrNested) {
     eng::SideBySide([&] { order.push_back("a"); }, [&] { order.push_back("b"); });
     eng::SetSideBySideEnabled(true);
     EXPECT_EQ(order, (std::vector<std::string>{"a", "b"}));
-    EXPECT_FALSE(eng::LastPairRanOnHelper());
 
     std::atomic<int> inner{0};
     std::thread::id outerThere, innerThere;
