@@ -31,8 +31,20 @@ TEST(SideBySide, RunsBothPiecesOfEveryPairOnceTheSecondMostlyOnTheHelper) {
         if (n >= 5000) std::this_thread::sleep_for(std::chrono::microseconds(500));
         std::atomic<int> here{0}, there{0};
         std::thread::id hereOn, thereOn;
-        eng::SideBySide([&] { ++here; hereOn = std::this_thread::get_id(); },
-                        [&] { ++there; thereOn = std::this_thread::get_id(); });
+        eng::SideBySide(
+            [&] {
+                ++here;
+                hereOn = std::this_thread::get_id();
+                // Every other pair gives the helper a moment to take its piece (on a busy
+                // machine it may not get one); the others are mostly taken back.
+                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+                while (n % 2 == 0 && there.load() == 0 && std::chrono::steady_clock::now() < until)
+                    std::this_thread::yield();
+            },
+            [&] {
+                ++there;
+                thereOn = std::this_thread::get_id();
+            });
         ASSERT_EQ(here.load(), 1) << "pair " << n;
         ASSERT_EQ(there.load(), 1) << "pair " << n;
         ASSERT_EQ(hereOn, caller);
