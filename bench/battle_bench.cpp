@@ -252,6 +252,19 @@ BENCHMARK(BM_BattleFrameAfterThreeMinutes)->UseManualTime()->Unit(benchmark::kMi
 // renderer (0: the direct drawing gives the same picture).
 namespace {
 
+// The field alone (the goal panel confirmed, the first hint put away), slot 2's tank panel open
+// over it when `panel`, at the top graphics quality: drawn at the window's whole 1600 x 900,
+// sprites at full raster (lower qualities draw a smaller picture and scale it up); then the
+// frames of the panel's opening swing.
+void ShowFieldAtTopQuality(Battle& battle, bool panel) {
+    game::CoreSystem* cs = battle.game.cs;
+    cs->battle().MissionCheck();
+    if (eng::Object* hint = battle.game.find("전체오브젝트 / 최상위 / 튜토리얼 / T1")) hint->setActive(false);
+    if (panel) cs->battle().IngameTankShow(2);
+    cs->settings().SetGrapQual(3);
+    for (int i = 0; i < 30; ++i) battle.Frame();
+}
+
 void BM_BattleDrawFullFight(benchmark::State& state) {
     eng::setLogQuiet(true);
     auto battle = std::make_unique<Battle>();
@@ -259,15 +272,7 @@ void BM_BattleDrawFullFight(benchmark::State& state) {
         state.SkipWithError(battle->error.c_str());
         return;
     }
-    // The field alone: the goal panel confirmed, the first hint put away.
-    game::CoreSystem* cs = battle->game.cs;
-    cs->battle().MissionCheck();
-    if (eng::Object* hint = battle->game.find("전체오브젝트 / 최상위 / 튜토리얼 / T1")) hint->setActive(false);
-    if (state.range(0) == 1) cs->battle().IngameTankShow(2);
-    // The top graphics quality: drawn at the window's whole 1600 x 900, sprites at full raster
-    // (lower qualities draw a smaller picture and scale it up).
-    cs->settings().SetGrapQual(3);
-    for (int i = 0; i < 30; ++i) battle->Frame();  // the panel's opening swing
+    ShowFieldAtTopQuality(*battle, state.range(0) == 1);
     eng::Scene& scene = *eng::Engine::scene();
     std::string error;
     if (!eng::Renderer::drawOffscreen(scene, &error)) {  // the sprites' first rasters
@@ -320,11 +325,7 @@ void BM_BattleDrawWindowSoftware(benchmark::State& state) {
         state.SkipWithError(battle->error.c_str());
         return;
     }
-    game::CoreSystem* cs = battle->game.cs;
-    cs->battle().MissionCheck();
-    if (eng::Object* hint = battle->game.find("전체오브젝트 / 최상위 / 튜토리얼 / T1")) hint->setActive(false);
-    cs->settings().SetGrapQual(3);
-    for (int i = 0; i < 30; ++i) battle->Frame();
+    ShowFieldAtTopQuality(*battle, false);
     eng::Renderer::setVSync(false);  // time the drawing, not the wait for the display
     eng::Scene& scene = *eng::Engine::scene();
     eng::Renderer::useDirectDrawing(state.range(0) == 1);

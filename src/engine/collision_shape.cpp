@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/object.h"
 
@@ -357,14 +358,18 @@ double coreDistance(const Shape& s, P a, P b) {
     return inside ? 0 : best;
 }
 
+// The bounds of an unrotated box: its opposite corners 0 and 2.
+std::pair<P, P> alignedBounds(const Shape& s) {
+    return {{std::min(s.v[0].x, s.v[2].x), std::min(s.v[0].y, s.v[2].y)},
+            {std::max(s.v[0].x, s.v[2].x), std::max(s.v[0].y, s.v[2].y)}};
+}
+
 // Is the core of `s` (its point, its axis, or the area of its box) farther than `reach` from
 // the sweep's path?
 bool fartherThan(const Shape& s, const Sweep& sw, double reach) {
     if (s.count == 4 && s.aligned) {
         // The box grown by the reach holds every point within it: a segment missing that misses.
-        // (An unrotated box's opposite corners are its bounds.)
-        const P lo{std::min(s.v[0].x, s.v[2].x), std::min(s.v[0].y, s.v[2].y)};
-        const P hi{std::max(s.v[0].x, s.v[2].x), std::max(s.v[0].y, s.v[2].y)};
+        const auto [lo, hi] = alignedBounds(s);
         return enterBox(sw, {lo.x - reach, lo.y - reach}, {hi.x + reach, hi.y + reach}) < 0;
     }
     if (s.count == 1) return pointSegment2(toP(s.v[0]), {sw.ax, sw.ay}, {sw.bx, sw.by}) > reach * reach;
@@ -445,9 +450,7 @@ CastBound circleCastBound(const Shape& s, const Sweep& sw, float before) {
         if (dot(d, d) <= near2) return CastBound::Unsure;
         t = enterCircle(a, b, c, within);
     } else if (s.count == 4 && s.aligned) {
-        // An unrotated box's opposite corners are its bounds.
-        const P lo{std::min(s.v[0].x, s.v[2].x), std::min(s.v[0].y, s.v[2].y)};
-        const P hi{std::max(s.v[0].x, s.v[2].x), std::max(s.v[0].y, s.v[2].y)};
+        const auto [lo, hi] = alignedBounds(s);
         if (enterBox(sw, {lo.x - near, lo.y - near}, {hi.x + near, hi.y + near}) < 0) return CastBound::Miss;
         const double dx = std::max({lo.x - a.x, 0.0, a.x - hi.x});
         const double dy = std::max({lo.y - a.y, 0.0, a.y - hi.y});
@@ -479,14 +482,6 @@ bool circleCast(const Shape& s, const Sweep& sw, float* fraction, b2Vec2* point)
     // one nearest the circle's centre at contact.
     if (point) *point = nearestPoint(s, sw.from + out.lambda * sw.translation);
     return true;
-}
-
-CastBound circleCastBound(const Shape& s, b2Vec2 from, float radius, b2Vec2 translation, float before) {
-    return circleCastBound(s, Sweep(from, radius, translation), before);
-}
-
-bool circleCast(const Shape& s, b2Vec2 from, float radius, b2Vec2 translation, float* fraction, b2Vec2* point) {
-    return circleCast(s, Sweep(from, radius, translation), fraction, point);
 }
 
 }  // namespace eng::collision

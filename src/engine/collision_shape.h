@@ -47,18 +47,7 @@ b2Vec2 nearestPoint(const Shape& s, b2Vec2 p);
 // The segment p1 -> p2 entering `s`: the fraction along it. A segment starting inside is no
 // hit here (callers test overlap first).
 bool rayCast(const Shape& s, b2Vec2 p1, b2Vec2 p2, float* fraction);
-// A circle of `radius` moved from `from` by `translation` into `s`: the fraction of the move at
-// first contact and the contact point on `s` (`point` may be null). Starting in contact is no
-// hit here.
-bool circleCast(const Shape& s, b2Vec2 from, float radius, b2Vec2 translation, float* fraction, b2Vec2* point);
-// What circleCast would answer, where plain geometry can tell without it: Miss, or Before (a
-// hit at less than `before` along the move, which may be beyond its end). Unsure otherwise
-// (shapes other than circles and unrotated boxes, a start in or near contact, a close call).
-enum class CastBound { Miss, Before, Unsure };
-CastBound circleCastBound(const Shape& s, b2Vec2 from, float radius, b2Vec2 translation, float before);
-
-// One circle's move as the tests above see it, worked out once for a query that tests it
-// against many shapes.
+// A circle's move, worked out once for a query that tests it against many shapes.
 struct Sweep {
     Sweep(b2Vec2 from, float radius, b2Vec2 translation);
     b2Vec2 from;
@@ -70,7 +59,13 @@ struct Sweep {
     double length;           // |b - a|
     double scale;            // |from| + |translation|, what rounding grows with
 };
+// The circle of the sweep moved into `s`: the fraction of the move at first contact and the
+// contact point on `s` (`point` may be null). Starting in contact is no hit here.
 bool circleCast(const Shape& s, const Sweep& sweep, float* fraction, b2Vec2* point);
+// What circleCast would answer, where plain geometry can tell without it: Miss, or Before (a
+// hit at less than `before` along the move, which may be beyond its end). Unsure otherwise
+// (shapes other than circles and unrotated boxes, a start in or near contact, a close call).
+enum class CastBound { Miss, Before, Unsure };
 CastBound circleCastBound(const Shape& s, const Sweep& sweep, float before);
 
 }  // namespace eng::collision
