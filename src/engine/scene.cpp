@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "engine/log.h"
 #include "engine/ui.h"
@@ -173,13 +174,16 @@ void Scene::mendTicks(Object* o) {
         }
         return 1;
     };
-    // A subtree's runs are short (an object's few parts): found from their start one by one.
-    const auto lo = std::partition_point(ticks_.begin(), ticks_.end(), [&](Behaviour* b) { return side(b->host_) < 0; });
-    auto hi = lo;
-    while (hi != ticks_.end() && side((*hi)->host_) == 0) ++hi;
-    const auto slo = std::partition_point(sleeping_.begin(), sleeping_.end(), [&](const Sleeper& s) { return side(s.b->host_) < 0; });
-    auto shi = slo;
-    while (shi != sleeping_.end() && side(shi->b->host_) == 0) ++shi;
+    // The subtree's run in a list in scene order. A subtree's runs are short (an object's few
+    // parts): found from their start one by one.
+    auto runOf = [&](auto& list, auto hostOf) {
+        const auto from = std::partition_point(list.begin(), list.end(), [&](const auto& e) { return side(hostOf(e)) < 0; });
+        auto to = from;
+        while (to != list.end() && side(hostOf(*to)) == 0) ++to;
+        return std::pair{from, to};
+    };
+    const auto [lo, hi] = runOf(ticks_, [](Behaviour* b) { return b->host_; });
+    const auto [slo, shi] = runOf(sleeping_, [](const Sleeper& s) { return s.b->host_; });
     const size_t first = static_cast<size_t>(lo - ticks_.begin());
     mendScratch_.clear();
     mendSleeping_.clear();

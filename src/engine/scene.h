@@ -59,9 +59,7 @@ public:
     // The same for `o` moved under another parent of this scene.
     void touchMoved(Object* o) {
         ++structure_;
-        ++liveVersion_;
-        ++liveEpoch_;
-        ++tickVersion_;
+        countLiveChange(true);
         if (ticksStale_ || !o->tickBelow()) return;
         moved_.push_back(o);
         mendTicksBelow(o);
@@ -71,20 +69,12 @@ public:
     // tree (the tick list, the root canvases) is kept while it stands still.
     // `ticks` false: the change reaches no behaviour with a Tick, so the tick list stands.
     void touchLive(bool ticks = true) {
-        ++liveVersion_;
-        ++liveEpoch_;
-        if (!ticks) return;
-        ++tickVersion_;
-        ticksStale_ = true;
+        if (countLiveChange(ticks)) ticksStale_ = true;
     }
     // The same for a change confined to the subtree of `o` (it shown, hidden or doomed; one of
     // its behaviours enabled, disabled or begun): the tick list is mended there alone.
     void touchLiveBelow(Object* o, bool ticks) {
-        ++liveVersion_;
-        ++liveEpoch_;
-        if (!ticks) return;
-        ++tickVersion_;
-        mendTicksBelow(o);
+        if (countLiveChange(ticks)) mendTicksBelow(o);
     }
     // A behaviour with a Tick fell asleep or woke (Behaviour::sleepTicks).
     void sleepChanged(Behaviour* b);
@@ -112,6 +102,14 @@ private:
     // Brings ticks_ up to the tree: the live behaviours that have begun and have a Tick of
     // their own, in scene order.
     void refreshLive();
+    // The counters every change of liveness moves; the tick version too when a Tick may hear
+    // of it (`ticks`, returned).
+    bool countLiveChange(bool ticks) {
+        ++liveVersion_;
+        ++liveEpoch_;
+        if (ticks) ++tickVersion_;
+        return ticks;
+    }
     // Those ticks_ would list but for their sleep, in scene order, each with the entry of ticks_
     // it would stand before (moved on as ticks_ grows or shrinks in front of it).
     struct Sleeper {
